@@ -1,0 +1,24 @@
+# make run   builds the trainer and starts it with its data in run-data/
+# make test  builds everything and runs every test
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+DATA ?= run-data
+
+.PHONY: run test build deps clean
+
+deps:
+	@./tools/ensure-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@mkdir -p $(DATA)
+	@cd $(DATA) && exec ../$(BUILD)/talvorex
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

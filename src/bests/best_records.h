@@ -1,0 +1,21 @@
+// The player's details and the time stamp that label every saved best value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tvx {
+
+struct PlayerDetails {
+    std::string name = "---";     // CP437, at most 8 characters
+    std::string ageText = "---";  // the last accepted age entry as typed
+    std::string sex = "-";        // "w", "W", "m", "M", or "-" when not asked
+    std::uint8_t age = 0;         // 1 to 120; 0 when not asked
+};
+
+// The date and time parts read by takeTimeStamp, as two-digit texts (year not padded).
+struct TimeStampParts {
+    std::string day = "00", month = "00", year = "0", hour = "00", minute = "00";
+};
+
+}  // namespace tvx

@@ -1,0 +1,104 @@
+// The console: screen, keyboard, clock, random generator and the way out on a signal.
+//
+// The program above this layer sees only Console. A Backend supplies what needs the outside
+// world: the terminal (ncursesw) in the product, a virtual one in the tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "console/text_screen.h"
+
+namespace tvx {
+
+// PC key codes the program compares against.
+namespace key {
+inline constexpr int kExtended = 0;  // first read of a key without a character code
+inline constexpr int kBackspace = 8;
+inline constexpr int kReturn = 13;
+inline constexpr int kEsc = 27;
+inline constexpr int kSharpS = 225;  // "ß", the unshifted ?-key of a German keyboard
+// Second codes of extended keys.
+inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79;
+inline constexpr int kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF10 = 68;
+}  // namespace key
+
+struct LocalTime {
+    int year = 2000, month = 1, day = 1, dayOfWeek = 6;
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+// The program was asked to end by SIGINT, SIGTERM or SIGHUP. Thrown where the program waits;
+// runProgram catches it, saves what is unsaved and ends with 128 + signal.
+struct Interrupted {
+    int signal;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Draws the screen. Called only at the points where the program is about to wait.
+    virtual void present(const TextScreen& screen) = 0;
+    // Blocks until at least one key has arrived (appending its PC codes to `keys`), the
+    // monotonic deadline has passed (deadlineMs < 0: no deadline), or a signal asks the
+    // program to end. deadlineMs == now polls without blocking.
+    virtual void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) = 0;
+    // Sleeps until the monotonic deadline without reading keys (they stay buffered).
+    virtual void sleepUntil(std::int64_t deadlineMs) = 0;
+    virtual std::int64_t nowMs() = 0;
+    virtual LocalTime localTime() = 0;
+    // A fresh seed; two calls in quick succession must differ.
+    virtual std::uint64_t seed() = 0;
+    virtual void setNumLock(bool on) = 0;
+    // 0, or the signal that asks the program to end.
+    virtual int pendingSignal() = 0;
+};
+
+class Console {
+public:
+    explicit Console(Backend& backend);
+
+    TextScreen screen;
+
+    // Keyboard. readKey blocks; keyPressed does not.
+    int readKey();
+    bool keyPressed();
+    // Line input: echo at the cursor in the current colours, Backspace removes the last
+    // character, Return ends it (and moves to the next row). At most maxLength characters
+    // are taken; further ones are not echoed.
+    std::string readLine(std::size_t maxLength = 255);
+
+    // Clock. waitMs counts from the moment the screen it shows has been drawn.
+    void waitMs(std::int64_t ms);
+    std::int64_t nowMs();
+    LocalTime localTime();
+
+    // Random numbers: uniform in [0, n - 1].
+    int random(int n);
+    void reseedFromClock();
+
+    void setNumLock(bool on);
+
+    // Draws the screen if it changed since the last present.
+    void present();
+
+    // After the program was told to end: no more drawing, no waiting, and every key read is
+    // a Return, so the closing save runs through any notice without a terminal.
+    void detach();
+    bool detached() const { return detached_; }
+
+private:
+    void checkSignal();
+
+    Backend& backend_;
+    std::deque<std::uint8_t> keys_;
+    TextScreen presented_;
+    bool everPresented_ = false;
+    bool detached_ = false;
+    std::mt19937_64 rng_;
+};
+
+}  // namespace tvx

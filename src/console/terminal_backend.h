@@ -1,0 +1,78 @@
+// The console backend of the product: a real terminal through ncursesw.
+//
+// The terminal is drawn only at the present points, just before the program waits; waiting
+// blocks in poll(2) without CPU. Signals only set a flag and wake the wait through a pipe.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "console/console.h"
+
+namespace tvx {
+
+struct TerminalOptions {
+    int inFd = 0;
+    int outFd = 1;
+    const char* termName = nullptr;  // nullptr: $TERM
+    bool handleSignals = true;       // SIGINT/TERM/HUP/WINCH and the crash handler
+};
+
+// Key decoding, pure so that it can be tested without a terminal: the PC codes of one
+// curses key (a character when isKeyCode is false, else a KEY_* code). Empty: no PC key.
+struct PcKey {
+    std::array<std::uint8_t, 2> codes{};
+    int count = 0;
+};
+PcKey pcKeyForCurses(bool isKeyCode, std::uint32_t value, bool numLock);
+
+// How a PC colour appears on a terminal with `colours` colours: the curses foreground and
+// background and whether bold stands in for a bright foreground.
+struct CursesColour {
+    short fg;
+    short bg;
+    bool bold;
+};
+CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours);
+
+class TerminalBackend : public Backend {
+public:
+    explicit TerminalBackend(const TerminalOptions& options = {});
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    void present(const TextScreen& screen) override;
+    void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) override;
+    void sleepUntil(std::int64_t deadlineMs) override;
+    std::int64_t nowMs() override;
+    LocalTime localTime() override;
+    std::uint64_t seed() override;
+    void setNumLock(bool on) override;
+    int pendingSignal() override;
+
+    // Leaves curses mode and gives the terminal back as it was. Safe to call more than once,
+    // and from every way out.
+    void restore();
+
+private:
+    void draw();
+    void drawTooSmallNotice();
+    void handleWakeups();
+    void onResize();
+    void readAvailableKeys(std::deque<std::uint8_t>& keys);
+    short pairFor(int fg, int bg);
+
+    TerminalOptions options_;
+    void* screen_ = nullptr;  // SCREEN*
+    std::optional<TextScreen> shown_;
+    bool active_ = false;
+    bool numLock_ = false;
+    bool hungUp_ = false;
+    std::optional<int> consoleLeds_;  // the Linux console's keyboard flags before we started
+    std::uint64_t seedCounter_ = 0;
+};
+
+}  // namespace tvx

@@ -1,0 +1,88 @@
+// The console backend of the tests: a virtual clock, keys with arrival times and a record of
+// every screen drawn.
+//
+// The program runs on a thread of its own and the test on the main thread, strictly taking
+// turns: whenever the program would block for a key that has not arrived (or, on request, at
+// the start of a timed wait), it hands the turn to the test, which reads the screen, types and
+// hands it back. Waits never sleep: they move the virtual clock on.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace tvx {
+
+// Thrown on the program thread when the test ends while the program still waits.
+struct DriverShutdown {};
+
+class VirtualBackend : public Backend {
+public:
+    struct Present {
+        std::int64_t atMs;
+        TextScreen screen;
+    };
+    enum class Pause { None, WaitingForKey, Sleeping, Finished };
+
+    VirtualBackend();
+
+    // Backend, called on the program thread.
+    void present(const TextScreen& screen) override;
+    void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) override;
+    void sleepUntil(std::int64_t deadlineMs) override;
+    std::int64_t nowMs() override;
+    LocalTime localTime() override;
+    std::uint64_t seed() override;
+    void setNumLock(bool on) override;
+    int pendingSignal() override;
+
+    // Test side. These are called only while the program does not run.
+    void queueKey(std::uint8_t code, std::int64_t atMs);
+    void setSignal(int sig) { signal_ = sig; }
+    // The wall-clock time of day at virtual time 0.
+    void setClock(const LocalTime& t);
+    void setStopAtSleeps(bool stop) { stopAtSleeps_ = stop; }
+    std::int64_t sleepDeadline() const { return sleepDeadline_; }
+    const std::vector<Present>& presents() const { return presents_; }
+    bool numLock() const { return numLock_; }
+    std::int64_t time() const { return now_; }
+    void advance(std::int64_t ms) { now_ += ms; }
+    Pause pause() const { return pause_; }
+    std::size_t pendingKeys() const { return scheduled_.size(); }
+
+    // Turn-taking between the two threads.
+    void waitForFirstTurn();  // program thread: before the program's function starts
+    void resumeProgram();     // test: run the program until it pauses again
+    void programFinished();   // program thread: its function has returned
+    void requestShutdown();   // test: make the paused program unwind
+
+private:
+    struct Scheduled {
+        std::int64_t atMs;
+        std::uint8_t code;
+    };
+    void yieldToTest(Pause why);
+    bool takeArrived(std::deque<std::uint8_t>& keys);
+
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    bool programTurn_ = false;
+    bool shutdown_ = false;
+    Pause pause_ = Pause::None;
+
+    std::int64_t now_ = 0;
+    std::vector<Scheduled> scheduled_;  // in arrival order
+    std::vector<Present> presents_;
+    LocalTime clockAtZero_{2026, 12, 21, 1, 9, 0, 0, 0};
+    std::uint64_t seedCounter_ = 0x5EED;
+    bool numLock_ = false;
+    bool stopAtSleeps_ = false;
+    std::int64_t sleepDeadline_ = 0;
+    int signal_ = 0;
+};
+
+}  // namespace tvx

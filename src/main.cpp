@@ -1,0 +1,50 @@
+// talvorex: makes the real console, runs the program, maps every way out to an exit code.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "console/console.h"
+#include "console/record_file.h"
+#include "console/terminal_backend.h"
+#include "shell/main_menu.h"
+#include "shell/session.h"
+
+namespace {
+
+// Umlauts and frame characters need a UTF-8 character set; the plain C locale has none.
+void chooseLocale() {
+    std::setlocale(LC_ALL, "");
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+int main() {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        std::fputs("talvorex: Standardeingabe und -ausgabe müssen ein Terminal sein.\n", stderr);
+        return 1;
+    }
+    chooseLocale();
+    try {
+        tvx::TerminalBackend terminal;
+        tvx::Console console(terminal);
+        tvx::Session session(console, ".");
+        try {
+            int code = tvx::runProgram(session);
+            terminal.restore();
+            return code;
+        } catch (const tvx::RuntimeError& e) {
+            terminal.restore();
+            std::fprintf(stderr, "Laufzeitfehler %d: %s\n", e.number(), e.what());
+            return e.number();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "talvorex: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,120 @@
+#include "shell/main_menu.h"
+
+#include <string_view>
+
+#include "shell/screen_kit.h"
+
+namespace tvx {
+
+namespace {
+
+// The main menu body, window (11,8)-(72,25); 0 marks the distraction status row.
+struct MenuRow {
+    int fg;
+    std::string_view text;  // empty: a rule line of `rule`
+    std::uint8_t rule;
+};
+
+constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
+constexpr std::uint8_t kSingleRule = 0xC4;  // ─
+
+constexpr MenuRow kMenuRowsTop[] = {
+    {colour::kWhite, "  ZIEL                                               TASTE", 0},
+    {colour::kGreen, {}, kDoubleRule},
+    {colour::kWhite, "  MERKEN und WIEDERGEBEN                               <M>", 0},
+    {colour::kWhite, "  MERKEN und WIEDERGEBEN (Mit Fenstern)                <F>", 0},
+    {colour::kWhite, "  mit BUCHSTABEN RECHNEN                               <B>", 0},
+    {colour::kWhite, "  SPIEL mit GRUNDRECHENARTEN                           <G>", 0},
+    {colour::kWhite, "  WETTBEWERB                                           <W>", 0},
+    {colour::kGreen, {}, kSingleRule},
+    {colour::kWhite, "  ZEITEINSTELLUNG                                      <Z>", 0},
+    {colour::kWhite, "  BESTE ERGEBNISSE seit letztem Speichern ZEIGEN       <E>", 0},
+    {colour::kWhite, "  ERGEBNISSE SPEICHERN/ SORTIEREN/ ZEIGEN/ LÖSCHEN     <S>"_cp, 0},
+};
+
+constexpr MenuRow kMenuRowsBottom[] = {
+    {colour::kGreen, {}, kSingleRule},
+    {colour::kWhite, "  INFO                                                 <I>", 0},
+    {colour::kWhite, "  PROGRAMM BEENDEN                                   <Esc>", 0},
+};
+
+void writeMenuRows(Session& s, const MenuRow* rows, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        setColours(s, colour::kBlue, rows[i].fg);
+        if (rows[i].text.empty()) {
+            writeRuleLine(s, rows[i].rule, 60);
+        } else {
+            writeLine(s, rows[i].text);
+        }
+    }
+}
+
+std::string_view sourceName(DistractionSource source) {
+    switch (source) {
+    case DistractionSource::Texts: return "Texte ";
+    case DistractionSource::Europe: return "Hauptst. Europa ";
+    case DistractionSource::Asia: return "Hauptst. Asien ";
+    case DistractionSource::Africa: return "Hauptst. Afrika ";
+    case DistractionSource::Americas: return "Hauptst. Amerika ";
+    case DistractionSource::Oceania: return "Hauptst. Austral. ";
+    case DistractionSource::AllContinents: return "Hauptst. Erde ";
+    }
+    return {};
+}
+
+void writeDistractionStatus(Session& s) {
+    setColours(s, colour::kBlue, colour::kWhite);
+    write(s, "  STÖREN ein/ aus  "_cp);
+    setColours(s, colour::kGreen, colour::kWhite);
+    if (s.distraction.enabled) {
+        write(s, " Jetzt: ein/ ");
+        write(s, sourceName(s.distraction.source));
+        setColours(s, colour::kBlue, colour::kWhite);
+        gotoXY(s, 56, 12);
+        writeLine(s, "<R>");
+    } else {
+        write(s, " Jetzt: aus ");
+        setColours(s, colour::kBlue, colour::kWhite);
+        writeLine(s, "                        <R> ");
+    }
+}
+
+void drawMainMenu(Session& s) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kBlue);
+    drawShadowPanel(s, 11, 3, 70, 5, colour::kGreen, colour::kBlue);
+    setColours(s, colour::kGreen, colour::kWhite);
+    drawFrame(s, 2, 1, 59, 3);
+    writeAt(s, 22, 2, "H A U P T M E N U E");
+    window(s, 11, 8, 72, 25);
+    writeMenuRows(s, kMenuRowsTop, std::size(kMenuRowsTop));
+    writeDistractionStatus(s);
+    writeMenuRows(s, kMenuRowsBottom, std::size(kMenuRowsBottom));
+}
+
+}  // namespace
+
+void aboutBox(Session& s) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kBlue);
+    drawShadowPanel(s, 27, 4, 52, 16, colour::kCyan, colour::kCyan);
+    setColours(s, colour::kCyan, colour::kWhite);
+    writeAt(s, 1, 2, "      TALVOREX 1.0");
+    writeAt(s, 1, 4, "  Konzentrations- und");
+    writeAt(s, 1, 5, "  Gedächtnistrainer"_cp);
+    writeAt(s, 1, 7, "  Tastatur und Uhr -");
+    writeAt(s, 1, 8, "  mehr braucht es nicht.");
+    readKey(s);
+}
+
+void mainMenu(Session& s) {
+    drawMainMenu(s);
+    int k = readKey(s);
+    s.menuKeys.main = k;
+    switch (k) {
+    case 'I': case 'i': aboutBox(s); break;
+    default: break;  // Esc and every other key: back to the loop
+    }
+}
+
+}  // namespace tvx

@@ -1,0 +1,104 @@
+#include <string_view>
+
+#include "shell/main_menu.h"
+#include "shell/screen_kit.h"
+
+namespace tvx {
+
+namespace {
+
+void resetUnsavedBests(Session& s) {
+    for (ExerciseKind k : kAllKinds) {
+        KindBest& b = s.bests[k];
+        b.score = 0;
+        b.scorePfZ = 100;
+        b.saveMarker = -1;
+    }
+}
+
+void startUp(Session& s) {
+    // 1. The graphic title screen and its wait for Return come first once they exist.
+    setNumLock(s, true);
+    s.time.prozentfaktorZeit = 100;
+    s.time.recomputeTimeFactor();
+    s.competition = CompetitionRecord{};
+    resetUnsavedBests(s);
+    s.memorizeRun = MemorizeRun{};
+    s.arithmeticPfZ = 100;
+    // 5. The best-values files and the results log are prepared here.
+    // 6. The time factor is read from its file or calibrated here.
+    s.distraction = DistractionSettings{};
+    s.bests.memorizeMark = ' ';
+    s.distractionMark = ' ';
+    for (ExerciseKind k : kAllKinds) s.bests[k].saveMarker = -1;
+}
+
+void writeQuitTexts(Session& s) {
+    writeAt(s, 4, 2, "Programm wirklich beenden?");
+    writeAt(s, 14, 4, " J/ N");
+}
+
+// The quit confirmation: true when the user confirmed with J.
+bool confirmQuit(Session& s) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kBlue);
+    drawShadowPanel(s, 25, 8, 56, 12, colour::kLightGrey, colour::kLightGrey);
+    setColours(s, colour::kLightGrey, colour::kRed);
+    for (;;) {
+        writeQuitTexts(s);
+        int k = readKey(s);
+        if (k == 'N' || k == 'n') return false;
+        if (k == 'J' || k == 'j') return true;
+    }
+}
+
+// Appends every positive unsaved best without asking anything. Runs at the normal end and
+// when a signal ends the program; afterwards nothing is left to save twice.
+void saveAtExit(Session& s) {
+    // The best-values files receive the unsaved bests here.
+    resetUnsavedBests(s);
+}
+
+void farewell(Session& s) {
+    window(s, 27, 9, 58, 13);
+    clearInColours(s, colour::kBlue, colour::kBlue);
+    window(s, 25, 8, 56, 12);
+    clearInColours(s, colour::kBlue, colour::kBlue);
+    wholeScreen(s);
+    setColours(s, colour::kBlue, colour::kWhite);
+    writeAt(s, 30, 9, "Bis dann mal wieder!");
+    waitNominal(s, 6000);
+}
+
+void restoreConsole(Session& s) {
+    clearWindow(s);
+    clearInColours(s, colour::kBlack, colour::kWhite);
+    showCursor(s);
+    setNumLock(s, false);
+    clearWindow(s);
+    setColours(s, colour::kBlack, colour::kWhite);
+    s.con.present();
+}
+
+}  // namespace
+
+int runProgram(Session& s) {
+    try {
+        startUp(s);
+        for (;;) {
+            mainMenu(s);
+            if (s.menuKeys.main == key::kEsc && confirmQuit(s)) break;
+        }
+        saveAtExit(s);
+        farewell(s);
+        restoreConsole(s);
+        return 0;
+    } catch (const Interrupted& interrupted) {
+        s.con.detach();
+        saveAtExit(s);
+        setNumLock(s, false);
+        return 128 + interrupted.signal;
+    }
+}
+
+}  // namespace tvx

@@ -1,0 +1,59 @@
+// The program-wide records every subsystem shares: the time settings, the unsaved bests and
+// the results of the latest runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tvx {
+
+// The fixed order in which the four exercise kinds are handled together.
+enum class ExerciseKind : int { Memorize = 0, Windows = 1, Letters = 2, Arithmetic = 3 };
+inline constexpr std::array<ExerciseKind, 4> kAllKinds = {
+    ExerciseKind::Memorize, ExerciseKind::Windows, ExerciseKind::Letters, ExerciseKind::Arithmetic};
+
+struct TimeSettings {
+    std::int16_t prozentfaktorZeit = 100;
+    // TimeFactor is always a Prozentfaktor_Zeit / 100; this is the percentage it was last
+    // computed from, kept whole so that scaled waits round exactly.
+    std::int32_t timeFactorPercent = 100;
+    double timeFactor() const { return timeFactorPercent / 100.0; }
+    void recomputeTimeFactor() { timeFactorPercent = prozentfaktorZeit; }
+};
+
+struct KindBest {
+    std::int16_t score = 0;
+    std::int16_t scorePfZ = 100;
+    bool includedInSave = false;
+    std::int16_t saveMarker = -1;  // 0: a save has just been written; -1: nothing saved since reset
+};
+
+struct UnsavedBests {
+    std::array<KindBest, 4> kinds{};
+    char memorizeMark = ' ';
+    KindBest& operator[](ExerciseKind k) { return kinds[static_cast<int>(k)]; }
+    const KindBest& operator[](ExerciseKind k) const { return kinds[static_cast<int>(k)]; }
+};
+
+struct CompetitionPart {
+    std::uint8_t partNumber = 0;
+    std::int16_t partScore = 0;
+    std::int16_t partMaximum = 0;
+};
+
+struct CompetitionRecord {
+    std::array<CompetitionPart, 6> parts{};
+    std::int16_t competitionPfZ = 100;
+};
+
+// The last key each menu read, kept for the menu loop that calls it again.
+struct MenuKeys {
+    int main = 0;
+    int memorize = 0;
+    int windows = 0;
+    int letters = 0;
+    int arithmetic = 0;
+    int save = 0;
+};
+
+}  // namespace tvx

@@ -1,0 +1,160 @@
+#include "shell/screen_kit.h"
+
+#include <cstdlib>
+
+namespace tvx {
+
+void window(Session& s, int x1, int y1, int x2, int y2) { s.con.screen.setWindow(x1, y1, x2, y2); }
+void wholeScreen(Session& s) { window(s, 1, 1, kScreenColumns, kScreenRows); }
+void textColour(Session& s, int fg) { s.con.screen.setForeground(fg); }
+void textBackground(Session& s, int bg) { s.con.screen.setBackground(bg); }
+void setColours(Session& s, int bg, int fg) {
+    textBackground(s, bg);
+    textColour(s, fg);
+}
+void clearWindow(Session& s) { s.con.screen.clear(); }
+void gotoXY(Session& s, int x, int y) { s.con.screen.gotoXY(x, y); }
+void write(Session& s, std::string_view cp437) { s.con.screen.write(cp437); }
+void writeLine(Session& s, std::string_view cp437) {
+    s.con.screen.write(cp437);
+    s.con.screen.lineEnd();
+}
+void lineEnd(Session& s) { s.con.screen.lineEnd(); }
+void writeAt(Session& s, int x, int y, std::string_view cp437) {
+    gotoXY(s, x, y);
+    write(s, cp437);
+}
+void deleteRow(Session& s) { s.con.screen.deleteRow(); }
+int readKey(Session& s) { return s.con.readKey(); }
+bool keyPressed(Session& s) { return s.con.keyPressed(); }
+std::string readLine(Session& s, std::size_t maxLength) { return s.con.readLine(maxLength); }
+
+void clearInColours(Session& s, int bg, int fg) {
+    setColours(s, bg, fg);
+    clearWindow(s);
+}
+
+void drawShadowPanel(Session& s, int x1, int y1, int x2, int y2, int bg, int fg) {
+    window(s, x1 + 2, y1 + 1, x2 + 2, y2 + 1);
+    clearInColours(s, colour::kBlack, colour::kBlack);
+    window(s, x1, y1, x2, y2);
+    clearInColours(s, bg, fg);
+}
+
+void drawFrame(Session& s, int x1, int y1, int x2, int y2) {
+    for (int c = x1 + 1; c <= x2 - 1; ++c) {
+        writeAt(s, c, y1, "─"_cp);
+        writeAt(s, c, y2, "─"_cp);
+    }
+    for (int r = y1 + 1; r <= y2 - 1; ++r) {
+        writeAt(s, x1, r, "│"_cp);
+        writeAt(s, x2, r, "│"_cp);
+    }
+    writeAt(s, x1, y1, "┌"_cp);
+    writeAt(s, x1, y2, "└"_cp);
+    writeAt(s, x2, y1, "┐"_cp);
+    writeAt(s, x2, y2, "┘"_cp);
+}
+
+void drawFrameInColours(Session& s, int x1, int y1, int x2, int y2, int bg, int fg) {
+    setColours(s, bg, fg);
+    drawFrame(s, x1, y1, x2, y2);
+}
+
+void writeRuleLine(Session& s, std::uint8_t ch, int count) {
+    for (int i = 0; i < count; ++i) s.con.screen.writeChar(ch);
+    lineEnd(s);
+}
+
+void waitForReturn(Session& s) {
+    // Returns only when no key is waiting any more and the last key consumed was Return.
+    // Blocking in readKey instead of polling keeps the wait free of CPU.
+    int last = -1;
+    for (;;) {
+        if (keyPressed(s)) {
+            last = readKey(s);
+        } else if (last == key::kReturn) {
+            return;
+        } else {
+            last = readKey(s);
+        }
+    }
+}
+
+void setCursorShape(Session& s, int start, int end) { s.con.screen.setCursorShape(start, end); }
+void hideCursor(Session& s) { setCursorShape(s, 50, 0); }
+void showCursor(Session& s) { setCursorShape(s, 7, 7); }
+void setNumLock(Session& s, bool on) { s.con.setNumLock(on); }
+
+double secondsSinceMidnight(Session& s) {
+    LocalTime t = s.con.localTime();
+    return t.hour * 3600 + t.minute * 60 + t.second + t.hundredths / 100.0;
+}
+
+char readYesNo(Session& s) {
+    for (;;) {
+        int k = readKey(s);
+        if (k == 'J' || k == 'j') return 'J';
+        if (k == 'N' || k == 'n') return 'N';
+    }
+}
+
+ParsedInteger parseInteger(std::string_view text) {
+    std::size_t i = 0;
+    auto failAt = [](std::size_t index) { return ParsedInteger{0, static_cast<int>(index) + 1}; };
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    bool hex = i < text.size() && text[i] == '$';
+    if (hex) ++i;
+    if (i >= text.size()) return failAt(text.size());
+    std::uint64_t magnitude = 0;
+    const std::uint64_t limit = hex ? 0xFFFFFFFFull : 2147483647ull;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (digit < 0) return failAt(i);
+        magnitude = magnitude * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+        if (magnitude > limit) return failAt(i);
+    }
+    // A hexadecimal value fills the 32 bits as they stand: $FFFFFFFF is -1.
+    auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
+    if (negative) value = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value));
+    return {value, 0};
+}
+
+std::string rightAligned(long long value, int width) {
+    return rightAligned(std::to_string(value), width);
+}
+
+std::string rightAligned(std::string_view text, int width) {
+    std::string out;
+    if (static_cast<int>(text.size()) < width) out.assign(width - text.size(), ' ');
+    out += text;
+    return out;
+}
+
+std::int64_t scaledMs(std::int32_t percent, std::int64_t nominalMs) {
+    std::int64_t product = static_cast<std::int64_t>(percent) * nominalMs;
+    std::int64_t magnitude = (std::llabs(product) + 50) / 100;
+    return product < 0 ? -magnitude : magnitude;
+}
+
+std::int64_t scaledMs(const Session& s, std::int64_t nominalMs) {
+    return scaledMs(s.time.timeFactorPercent, nominalMs);
+}
+
+void waitNominal(Session& s, std::int64_t nominalMs) { s.con.waitMs(scaledMs(s, nominalMs)); }
+
+bool offerBestScore(Session& s, ExerciseKind kind, std::int16_t score) {
+    KindBest& best = s.bests[kind];
+    if (score <= best.score) return false;
+    best.score = score;
+    best.scorePfZ = s.time.prozentfaktorZeit;
+    return true;
+}
+
+}  // namespace tvx

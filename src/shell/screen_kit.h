@@ -1,0 +1,77 @@
+// The shared screen operations every screen of the program is drawn with.
+//
+// Colours are the 16 PC text colours (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 brown, 7 light grey, 8-15 their bright forms); backgrounds are 0-7. Windows are given by
+// their screen corners, positions inside them relative to their top-left corner.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "shell/session.h"
+
+namespace tvx {
+
+namespace colour {
+inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5;
+inline constexpr int kBrown = 6, kLightGrey = 7, kDarkGrey = 8, kYellow = 14, kWhite = 15;
+}  // namespace colour
+
+// Console basics, in the program's terms.
+void window(Session& s, int x1, int y1, int x2, int y2);
+void wholeScreen(Session& s);  // window (1,1)-(80,25)
+void textColour(Session& s, int fg);
+void textBackground(Session& s, int bg);
+void setColours(Session& s, int bg, int fg);
+void clearWindow(Session& s);  // in the current colours
+void gotoXY(Session& s, int x, int y);
+void write(Session& s, std::string_view cp437);
+void writeLine(Session& s, std::string_view cp437 = {});  // the text and a line end
+void lineEnd(Session& s);
+void writeAt(Session& s, int x, int y, std::string_view cp437);
+void deleteRow(Session& s);
+int readKey(Session& s);
+bool keyPressed(Session& s);
+std::string readLine(Session& s, std::size_t maxLength = 255);
+
+// The screen kit.
+void clearInColours(Session& s, int bg, int fg);
+void drawShadowPanel(Session& s, int x1, int y1, int x2, int y2, int bg, int fg);
+void drawFrame(Session& s, int x1, int y1, int x2, int y2);
+void drawFrameInColours(Session& s, int x1, int y1, int x2, int y2, int bg, int fg);
+void writeRuleLine(Session& s, std::uint8_t ch, int count);
+void waitForReturn(Session& s);
+void setCursorShape(Session& s, int start, int end);
+void hideCursor(Session& s);  // shape (50, 0)
+void showCursor(Session& s);  // shape (7, 7)
+void setNumLock(Session& s, bool on);
+double secondsSinceMidnight(Session& s);
+
+// Reads keys until one of J, j, N, n; returns 'J' or 'N'.
+char readYesNo(Session& s);
+
+struct ParsedInteger {
+    std::int32_t value = 0;
+    int errorPosition = 0;  // 0 when the whole text was a number
+    bool ok() const { return errorPosition == 0; }
+};
+// Leading blanks, an optional sign, decimal digits or "$" and hexadecimal digits, nothing
+// after. Decimal magnitudes above 2147483647 and hexadecimal values above 32 bits fail.
+ParsedInteger parseInteger(std::string_view text);
+
+// A number or text right-aligned in `width` columns; longer ones are written whole.
+std::string rightAligned(long long value, int width);
+std::string rightAligned(std::string_view text, int width);
+
+// Waiting: a nominal wait lasts TimeFactor x nominal ms, rounded, halves away from zero.
+std::int64_t scaledMs(std::int32_t timeFactorPercent, std::int64_t nominalMs);
+std::int64_t scaledMs(const Session& s, std::int64_t nominalMs);
+void waitNominal(Session& s, std::int64_t nominalMs);
+
+// The unsaved-best rule: a strictly greater score replaces the entry and takes the
+// Prozentfaktor_Zeit in force. Returns whether it replaced.
+bool offerBestScore(Session& s, ExerciseKind kind, std::int16_t score);
+
+}  // namespace tvx

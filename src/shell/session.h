@@ -1,0 +1,47 @@
+// One run of the program: the console and every program-wide record.
+//
+// Every operation takes the session by reference; a test makes a fresh one in a temporary
+// directory, so nothing leaks from one test to the next.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "bests/best_records.h"
+#include "console/console.h"
+#include "distraction/distraction_records.h"
+#include "memorize/memorize_records.h"
+#include "shell/program_records.h"
+#include "timing/time_records.h"
+
+namespace tvx {
+
+struct Session {
+    Session(Console& console, std::filesystem::path dataDirectory)
+        : con(console), dataDir(std::move(dataDirectory)) {}
+
+    Console& con;
+    std::filesystem::path dataDir;  // where the program keeps its files
+
+    TimeSettings time;
+    UnsavedBests bests;
+    CompetitionRecord competition;
+    std::int16_t arithmeticPfZ = 100;  // the arithmetic game's working copy
+    MenuKeys menuKeys;
+
+    TimeRecord timeRecord;
+    PlayerDetails player;
+    TimeStampParts stamp;
+
+    DistractionSettings distraction;
+    CapitalsState capitals;
+    TextDistractionState textDistraction;
+
+    MemorizeRun memorizeRun;
+    char distractionMark = ' ';  // the memorize run's current mark
+    SymbolStrings symbols;
+
+    std::filesystem::path file(std::string_view name) const { return dataDir / name; }
+};
+
+}  // namespace tvx

@@ -1,0 +1,13 @@
+// The record of the time-calibration file.
+#pragma once
+
+#include <cstdint>
+
+namespace tvx {
+
+struct TimeRecord {
+    char tag = 's';
+    std::int16_t prozentfaktor = 100;
+};
+
+}  // namespace tvx

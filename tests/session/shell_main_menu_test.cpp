@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "shell/main_menu.h"
+#include "shell/screen_kit.h"
+#include "support/driver.h"
+#include "support/screen_assert.h"
+
+namespace tvx {
+namespace {
+
+using test::Driver;
+
+int program(Session& s) { return runProgram(s); }
+
+TEST(MainMenu, TitleAndMenuRowsStandWhereTheyBelong) {
+    Driver d;
+    d.start(program);
+    const TextScreen& s = d.screen();
+    expectText(s, 32, 4, "H A U P T M E N U E", 2, 15);
+    expectText(s, 12, 3, "┌────", 2, 15);
+    expectText(s, 69, 5, "┘", 2, 15);
+    expectArea(s, 72, 4, 72, 6, 0);  // the title's shadow
+    expectArea(s, 13, 6, 72, 6, 0);
+    expectText(s, 11, 8, "  ZIEL                                               TASTE", 1, 15);
+    const std::pair<int, const char*> rows[] = {
+        {10, "  MERKEN und WIEDERGEBEN                               <M>"},
+        {11, "  MERKEN und WIEDERGEBEN (Mit Fenstern)                <F>"},
+        {12, "  mit BUCHSTABEN RECHNEN                               <B>"},
+        {13, "  SPIEL mit GRUNDRECHENARTEN                           <G>"},
+        {14, "  WETTBEWERB                                           <W>"},
+        {16, "  ZEITEINSTELLUNG                                      <Z>"},
+        {17, "  BESTE ERGEBNISSE seit letztem Speichern ZEIGEN       <E>"},
+        {18, "  ERGEBNISSE SPEICHERN/ SORTIEREN/ ZEIGEN/ LÖSCHEN     <S>"},
+        {21, "  INFO                                                 <I>"},
+        {22, "  PROGRAMM BEENDEN                                   <Esc>"},
+    };
+    for (auto [row, text] : rows) expectText(s, 11, row, text, 1, 15);
+    for (int row : {15, 20}) {
+        expectText(s, 11, row, "────────────────────────────────────────────────────────────", 1, 2);
+    }
+    expectText(s, 11, 9, "════════════════════════════════════════════════════════════", 1, 2);
+}
+
+TEST(MainMenu, StatusLineShowsTheDistractionSetting) {
+    struct Case {
+        bool enabled;
+        DistractionSource source;
+        const char* green;
+    };
+    const Case cases[] = {
+        {true, DistractionSource::Texts, " Jetzt: ein/ Texte "},
+        {true, DistractionSource::Oceania, " Jetzt: ein/ Hauptst. Austral. "},
+        {false, DistractionSource::Europe, " Jetzt: aus "},
+    };
+    for (const Case& c : cases) {
+        Driver d;
+        d.start([&](Session& s) {
+            s.distraction = {c.enabled, c.source};
+            mainMenu(s);
+            return 0;
+        });
+        const TextScreen& s = d.screen();
+        expectText(s, 11, 19, "  STÖREN ein/ aus  ", 1, 15);
+        expectText(s, 30, 19, c.green, 2, 15);
+        expectText(s, 66, 19, "<R>", 1, 15);
+        if (!c.enabled) expectText(s, 42, 19, "                        <R> ", 1, 15);
+    }
+}
+
+TEST(MainMenu, StartsWithDistractionOnAndTexts) {
+    Driver d;
+    d.start(program);
+    expectText(d.screen(), 30, 19, " Jetzt: ein/ Texte ", 2, 15);
+}
+
+TEST(MainMenu, InfoShowsTheAboutBoxUntilAnyKey) {
+    Driver d;
+    d.start(program);
+    d.type("i");
+    expectText(d.screen(), 27, 5, "      TALVOREX 1.0", 3, 15);
+    expectArea(d.screen(), 27, 4, 52, 16, 3);
+    expectArea(d.screen(), 53, 5, 54, 17, 0);
+    d.type("x");
+    expectText(d.screen(), 32, 4, "H A U P T M E N U E");
+}
+
+TEST(MainMenu, AnExtendedKeyIsTwoKeysRedrawThenItsSecondCode) {
+    Driver d;
+    d.start(program);
+    std::size_t before = d.presents().size();
+    d.press({0, key::kPgUp});  // 73 is "I"
+    // The 0 matches nothing and redraws the menu; 73 then opens the about box.
+    ASSERT_GE(d.presents().size(), before + 1);
+    expectText(d.screen(), 27, 5, "      TALVOREX 1.0");
+}
+
+TEST(QuitConfirmation, NoReturnsYesQuitsOtherKeysKeepTheDialog) {
+    for (const char* no : {"N", "n"}) {
+        Driver d;
+        d.start(program);
+        d.press(key::kEsc);
+        expectText(d.screen(), 28, 9, "Programm wirklich beenden?", 7, 4);
+        expectText(d.screen(), 38, 11, " J/ N", 7, 4);
+        d.type(no);
+        expectText(d.screen(), 32, 4, "H A U P T M E N U E");
+        EXPECT_FALSE(d.finished());
+    }
+    for (const char* yes : {"J", "j"}) {
+        Driver d;
+        d.start(program);
+        d.press(key::kEsc);
+        d.press(key::kEsc);  // ignored
+        d.type("x");         // ignored
+        EXPECT_FALSE(d.finished());
+        expectText(d.screen(), 28, 9, "Programm wirklich beenden?", 7, 4);
+        d.type(yes);
+        EXPECT_TRUE(d.finished());
+        EXPECT_EQ(d.exitCode(), 0);
+    }
+}
+
+TEST(QuitConfirmation, FarewellLastsTimeFactorTimesSixSeconds) {
+    for (int pfz : {100, 50, 38}) {
+        Driver d;
+        d.start(program);
+        // The start-up has set the time settings; change them while the menu waits.
+        d.session().time.prozentfaktorZeit = static_cast<std::int16_t>(pfz);
+        d.session().time.recomputeTimeFactor();
+        d.press(key::kEsc);
+        d.type("J");
+        ASSERT_TRUE(d.finished());
+        const auto& p = d.presents();
+        // The farewell screen, then the restored console drawn after the wait.
+        ASSERT_GE(p.size(), 2u);
+        const auto& farewell = p[p.size() - 2];
+        expectText(farewell.screen, 30, 9, "Bis dann mal wieder!", 1, 15);
+        EXPECT_EQ(p.back().atMs - farewell.atMs, pfz * 60);
+        const TextScreen& last = p.back().screen;
+        expectArea(last, 1, 1, 80, 25, 0);
+        EXPECT_EQ(last.cell(40, 12).fg, 15);
+        EXPECT_TRUE(last.cursorVisible());
+        EXPECT_FALSE(d.backend().numLock());
+    }
+}
+
+TEST(Program, SwitchesNumLockOnAtStart) {
+    Driver d;
+    d.start(program);
+    EXPECT_TRUE(d.backend().numLock());
+}
+
+TEST(Program, ASignalEndsTheProgramWithItsExitCode) {
+    Driver d;
+    d.start(program);
+    d.signal(15);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.exitCode(), 128 + 15);
+    EXPECT_FALSE(d.backend().numLock());
+}
+
+}  // namespace
+}  // namespace tvx
