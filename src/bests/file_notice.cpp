@@ -1,0 +1,36 @@
+#include "bests/file_notice.h"
+
+#include "console/record_file.h"
+#include "shell/screen_kit.h"
+
+namespace tvx {
+
+bool fileExists(const Session& s, std::string_view name) {
+    return RecordFile(s.file(name), 1).exists();
+}
+
+void showUnreadableFileNotice(Session& s, std::string_view shownName) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    drawShadowPanel(s, 19, 5, 62, 15, colour::kLightGrey, colour::kRed);
+    writeLine(s);
+    write(s, "   Die Datei ");
+    write(s, shownName.substr(0, 12));
+    writeLine(s, " im aktuellen");
+    writeLine(s, "   Verzeichnis ist nicht lesbar.");
+    writeLine(s);
+    writeLine(s, "   Verlassen Sie jetzt bitte das Programm,");
+    writeLine(s, "   und löschen diese Datei."_cp);
+    writeLine(s, "   Dieses Programm legt dann beim Neustart");
+    writeLine(s, "   eine neue Datei dieses Namens an.");
+    writeLine(s);
+    writeLine(s, "                         Weiter mit RETURN");
+    hideCursor(s);
+    waitForReturn(s);
+    window(s, 21, 6, 64, 16);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    window(s, 19, 5, 62, 15);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+}  // namespace tvx

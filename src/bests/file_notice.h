@@ -1,0 +1,17 @@
+// Looking for a data file, and the notice for one that cannot be read.
+#pragma once
+
+#include <string_view>
+
+#include "shell/session.h"
+
+namespace tvx {
+
+// True when a regular file of this name is in the data directory.
+bool fileExists(const Session& s, std::string_view name);
+
+// "Die Datei <name> im aktuellen Verzeichnis ist nicht lesbar." with its advice; waits for
+// Return, then overpaints itself in blue. The name is shown as given (up to 12 characters).
+void showUnreadableFileNotice(Session& s, std::string_view shownName);
+
+}  // namespace tvx

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "bests/file_notice.h"
+#include "shell/screen_kit.h"
+#include "support/driver.h"
+#include "support/screen_assert.h"
+
+namespace tvx {
+namespace {
+
+TEST(FileExists, LooksForARegularFileInTheDataDirectoryOnly) {
+    test::Driver d;
+    EXPECT_FALSE(fileExists(d.session(), "ZEIT.TVX"));
+    std::ofstream(d.dir() / "ZEIT.TVX") << "x";
+    EXPECT_TRUE(fileExists(d.session(), "ZEIT.TVX"));
+    std::filesystem::create_directory(d.dir() / "BEST_Mer.ERG");
+    EXPECT_FALSE(fileExists(d.session(), "BEST_Mer.ERG"));
+}
+
+TEST(UnreadableFileNotice, NamesTheFileAndWaitsForReturn) {
+    test::Driver d;
+    d.start([](Session& s) {
+        showUnreadableFileNotice(s, "BEST_SP.ERG");
+        return 0;
+    });
+    const TextScreen& s = d.screen();
+    expectText(s, 19, 6, "   Die Datei BEST_SP.ERG im aktuellen", 7, 4);
+    expectText(s, 19, 7, "   Verzeichnis ist nicht lesbar.", 7, 4);
+    expectText(s, 19, 10, "   und löschen diese Datei.", 7, 4);
+    expectText(s, 19, 14, "                         Weiter mit RETURN", 7, 4);
+    expectArea(s, 63, 6, 64, 16, 0);
+    expectArea(s, 21, 16, 64, 16, 0);
+    EXPECT_FALSE(s.cursorVisible());
+    d.type("x");
+    EXPECT_FALSE(d.finished());
+    d.press(key::kReturn);
+    ASSERT_TRUE(d.finished());
+    expectArea(d.session().con.screen, 1, 1, 80, 25, 1);
+}
+
+}  // namespace
+}  // namespace tvx
