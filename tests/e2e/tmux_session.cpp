@@ -1,0 +1,202 @@
+#include "e2e/tmux_session.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tvx::test {
+
+namespace {
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+int counter = 0;
+
+}  // namespace
+
+std::string runCommand(const std::string& command, int* exitCode) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) throw std::runtime_error("popen failed: " + command);
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int status = ::pclose(p);
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+void writeTimeFile(const std::filesystem::path& dir, int pfz) {
+    std::ofstream f(dir / "ZEIT.TVX", std::ios::binary);
+    const char bytes[4] = {1, 's', static_cast<char>(pfz & 0xFF), static_cast<char>((pfz >> 8) & 0xFF)};
+    f.write(bytes, 4);
+}
+
+TmuxSession::TmuxSession(int columns, int rows)
+    : socket_("talvorex-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)),
+      columns_(columns), rows_(rows) {}
+
+TmuxSession::~TmuxSession() { runCommand("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
+
+std::string TmuxSession::tmux(const std::string& args) {
+    return runCommand("tmux -L " + socket_ + " " + args + " 2>&1");
+}
+
+void TmuxSession::start(const std::string& extraEnvironment) {
+    std::filesystem::path conf = dir() / ".tmux.conf";
+    std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
+                           "set -g remain-on-exit on\n"
+                           "set -g status off\n"
+                           "set -sg escape-time 0\n";
+    // The shell stays behind the program to report its exit status and the terminal modes it
+    // left, in the terminal the program ran in.
+    std::string command = "cd " + quote(dir().string()) + " && env LANG=C.UTF-8 " + extraEnvironment + " " +
+                          quote(TALVOREX_BINARY) + "; echo \"[exit $?]\"; stty -a; exec sleep 600";
+    tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
+         std::to_string(rows_) + " " + quote(command));
+}
+
+void TmuxSession::startInShell() {
+    std::filesystem::path conf = dir() / ".tmux.conf";
+    std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
+                           "set -g status off\n"
+                           "set -sg escape-time 0\n";
+    tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
+         std::to_string(rows_) + " " + quote("env PS1='$ ' bash --norc --noprofile -i"));
+    waitFor("$");
+    text("cd " + quote(dir().string()) + " && LANG=C.UTF-8 " + quote(TALVOREX_BINARY));
+    keys("Enter");
+}
+
+void TmuxSession::keys(const std::string& tmuxKeys) { tmux("send-keys -t e2e " + tmuxKeys); }
+
+void TmuxSession::text(const std::string& literal) { tmux("send-keys -t e2e -l " + quote(literal)); }
+
+std::vector<std::string> TmuxSession::rows() {
+    std::string out = tmux("capture-pane -p -t e2e");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= out.size(); ++i) {
+        if (i == out.size() || out[i] == '\n') {
+            if (i > start || i < out.size()) lines.push_back(out.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+std::string TmuxSession::screenDump() {
+    std::string out;
+    for (const auto& r : rows()) out += "|" + r + "\n";
+    return out;
+}
+
+// Parses capture-pane -e output: UTF-8 characters with SGR colour sequences.
+std::vector<std::vector<TerminalCell>> TmuxSession::cells() {
+    std::string out = tmux("capture-pane -p -e -t e2e");
+    std::vector<std::vector<TerminalCell>> grid(1);
+    TerminalCell pen;
+    for (std::size_t i = 0; i < out.size();) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c == '\n') {
+            grid.emplace_back();
+            ++i;
+            continue;
+        }
+        if (c == 0x1B && i + 1 < out.size() && out[i + 1] == '[') {
+            std::size_t end = out.find('m', i);
+            if (end == std::string::npos) break;
+            std::string params = out.substr(i + 2, end - i - 2);
+            std::vector<int> ps;
+            std::size_t p = 0;
+            while (p <= params.size()) {
+                std::size_t q = params.find(';', p);
+                if (q == std::string::npos) q = params.size();
+                ps.push_back(q > p ? std::stoi(params.substr(p, q - p)) : 0);
+                p = q + 1;
+            }
+            for (std::size_t k = 0; k < ps.size(); ++k) {
+                int v = ps[k];
+                if (v == 0) pen = TerminalCell{};
+                else if (v == 1) pen.bold = true;
+                else if (v == 22) pen.bold = false;
+                else if (v >= 30 && v <= 37) pen.fg = v - 30;
+                else if (v >= 90 && v <= 97) pen.fg = v - 90 + 8;
+                else if (v == 39) pen.fg = -1;
+                else if (v >= 40 && v <= 47) pen.bg = v - 40;
+                else if (v >= 100 && v <= 107) pen.bg = v - 100 + 8;
+                else if (v == 49) pen.bg = -1;
+                else if ((v == 38 || v == 48) && k + 2 < ps.size() && ps[k + 1] == 5) {
+                    (v == 38 ? pen.fg : pen.bg) = ps[k + 2];
+                    k += 2;
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        TerminalCell cell = pen;
+        cell.ch = out.substr(i, len);
+        grid.back().push_back(cell);
+        i += len;
+    }
+    return grid;
+}
+
+bool TmuxSession::waitFor(std::string_view utf8, std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        for (const auto& r : rows())
+            if (r.find(utf8) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+std::string TmuxSession::paneFormat(const std::string& format) {
+    std::string out = tmux("display-message -p -t e2e " + quote(format));
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+bool TmuxSession::waitForExit(std::chrono::milliseconds timeout) { return waitFor("[exit ", timeout); }
+
+int TmuxSession::exitStatus() {
+    for (const auto& r : rows()) {
+        auto p = r.find("[exit ");
+        if (p != std::string::npos) return std::stoi(r.substr(p + 6));
+    }
+    return -1;
+}
+
+std::string TmuxSession::terminalModes() {
+    std::string all;
+    for (const auto& r : rows()) all += r + " ";
+    auto p = all.find("[exit ");
+    return p == std::string::npos ? std::string{} : all.substr(p);
+}
+
+int TmuxSession::programPid() {
+    std::string shell = paneFormat("#{pane_pid}");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+        int pid = 0;
+        if (children >> pid) return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+}  // namespace tvx::test

@@ -1,0 +1,63 @@
+// The real talvorex binary in a real terminal: a tmux session of 80x25 on a private server.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/driver.h"
+
+namespace tvx::test {
+
+struct TerminalCell {
+    std::string ch;  // UTF-8
+    int fg = -1;     // ANSI colour index, -1 default
+    int bg = -1;
+    bool bold = false;
+};
+
+class TmuxSession {
+public:
+    // Starts the binary in `dataDir` (a fresh temporary directory unless given).
+    explicit TmuxSession(int columns = 80, int rows = 25);
+    ~TmuxSession();
+
+    const std::filesystem::path& dir() const { return dir_.path(); }
+    void start(const std::string& extraEnvironment = "");
+    // Starts an interactive shell with job control and the program from its prompt.
+    void startInShell();
+
+    // tmux key names ("Escape", "Enter", "F1") or literal text.
+    void keys(const std::string& tmuxKeys);
+    void text(const std::string& literal);
+
+    std::vector<std::string> rows();
+    std::vector<std::vector<TerminalCell>> cells();
+    bool waitFor(std::string_view utf8, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits until the program has ended; then its exit status and the terminal modes
+    // (stty -a) it left behind can be read.
+    bool waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    int exitStatus();
+    std::string terminalModes();
+    // A tmux format of the pane, e.g. "#{pane_dead_status}", "#{alternate_on}".
+    std::string paneFormat(const std::string& format);
+    int programPid();
+    std::string screenDump();
+
+private:
+    std::string tmux(const std::string& args);
+
+    TempDir dir_;
+    std::string socket_;
+    int columns_, rows_;
+};
+
+// Runs a shell command and returns its standard output.
+std::string runCommand(const std::string& command, int* exitCode = nullptr);
+
+// Writes the time-calibration file so that a start does not calibrate first.
+void writeTimeFile(const std::filesystem::path& dir, int prozentfaktorZeit);
+
+}  // namespace tvx::test
