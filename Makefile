@@ -15,6 +15,7 @@ build: deps
 
 run: build
 	@mkdir -p $(DATA)
+	@if [ -f $(BUILD)/Hauptst.TVX ]; then cp -f $(BUILD)/Hauptst.TVX $(DATA)/; fi
 	@cd $(DATA) && exec ../$(BUILD)/talvorex
 
 test: build
