@@ -66,6 +66,15 @@ TEST(EndToEnd, MainMenuInfoAndQuitInARealTerminal) {
     expectNormalTerminal(t);
 }
 
+TEST(EndToEnd, UmlautsAndFramesComeOutRightUnderThePlainCLocale) {
+    TmuxSession t;
+    writeTimeFile(t.dir(), 100);
+    t.start("LC_ALL=C");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    EXPECT_TRUE(t.waitFor("ZEIGEN/ LÖSCHEN", 2s)) << t.screenDump();
+    EXPECT_TRUE(t.waitFor("════", 2s)) << t.screenDump();
+}
+
 TEST(EndToEnd, WaitingInTheMainMenuUsesNoCpu) {
     TmuxSession t;
     writeTimeFile(t.dir(), 100);
