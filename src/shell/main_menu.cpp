@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "shell/screen_kit.h"
+#include "timing/time_setting.h"
 
 namespace tvx {
 
@@ -112,6 +113,10 @@ void mainMenu(Session& s) {
     int k = readKey(s);
     s.menuKeys.main = k;
     switch (k) {
+    case 'Z': case 'z':
+        timeSettingScreen(s);
+        if (s.time.prozentfaktorZeit >= 1) s.time.recomputeTimeFactor();
+        break;
     case 'I': case 'i': aboutBox(s); break;
     default: break;  // Esc and every other key: back to the loop
     }

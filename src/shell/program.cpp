@@ -2,6 +2,7 @@
 
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
+#include "timing/time_factor.h"
 
 namespace tvx {
 
@@ -26,7 +27,9 @@ void startUp(Session& s) {
     s.memorizeRun = MemorizeRun{};
     s.arithmeticPfZ = 100;
     // 5. The best-values files and the results log are prepared here.
-    // 6. The time factor is read from its file or calibrated here.
+    loadOrCalibrateTimeFactor(s, s.time.prozentfaktorZeit);
+    s.time.prozentfaktorZeit = s.timeRecord.prozentfaktor;
+    s.time.recomputeTimeFactor();
     s.distraction = DistractionSettings{};
     s.bests.memorizeMark = ' ';
     s.distractionMark = ' ';

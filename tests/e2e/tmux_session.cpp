@@ -38,12 +38,6 @@ std::string runCommand(const std::string& command, int* exitCode) {
     return out;
 }
 
-void writeTimeFile(const std::filesystem::path& dir, int pfz) {
-    std::ofstream f(dir / "ZEIT.TVX", std::ios::binary);
-    const char bytes[4] = {1, 's', static_cast<char>(pfz & 0xFF), static_cast<char>((pfz >> 8) & 0xFF)};
-    f.write(bytes, 4);
-}
-
 TmuxSession::TmuxSession(int columns, int rows)
     : socket_("talvorex-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)),
       columns_(columns), rows_(rows) {}

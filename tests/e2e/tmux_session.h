@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/driver.h"
+#include "support/program_fixture.h"
 
 namespace tvx::test {
 
@@ -56,8 +57,5 @@ private:
 
 // Runs a shell command and returns its standard output.
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
-
-// Writes the time-calibration file so that a start does not calibrate first.
-void writeTimeFile(const std::filesystem::path& dir, int prozentfaktorZeit);
 
 }  // namespace tvx::test

@@ -3,6 +3,7 @@
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/program_fixture.h"
 #include "support/screen_assert.h"
 
 namespace tvx {
@@ -10,7 +11,10 @@ namespace {
 
 using test::Driver;
 
-int program(Session& s) { return runProgram(s); }
+int program(Session& s) {
+    test::writeTimeFile(s.dataDir, 100);
+    return runProgram(s);
+}
 
 TEST(MainMenu, TitleAndMenuRowsStandWhereTheyBelong) {
     Driver d;

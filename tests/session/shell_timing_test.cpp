@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "console/record_file.h"
+#include "shell/main_menu.h"
+#include "shell/screen_kit.h"
+#include "support/driver.h"
+#include "support/program_fixture.h"
+#include "support/screen_assert.h"
+
+namespace tvx {
+namespace {
+
+using test::Driver;
+
+int program(Session& s) { return runProgram(s); }
+
+Bytes fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool anyPresentShows(const Driver& d, std::string_view utf8) {
+    for (const auto& p : d.presents())
+        if (test::screenContains(p.screen, utf8)) return true;
+    return false;
+}
+
+bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
+
+// Esc, J; returns how long the farewell stood on the screen.
+std::int64_t quitAndTimeFarewell(Driver& d) {
+    d.press(key::kEsc);
+    d.type("J");
+    EXPECT_TRUE(d.finished());
+    const auto& p = d.presents();
+    if (p.size() < 2) return -1;
+    EXPECT_TRUE(test::textIs(p[p.size() - 2].screen, 30, 9, "Bis dann mal wieder!"));
+    return p.back().atMs - p[p.size() - 2].atMs;
+}
+
+TEST(StartUpTimeFactor, FirstStartCalibratesWritesTheFileAndUsesIt) {
+    Driver d;
+    d.stopAtSleeps(true);
+    d.start(program);
+    ASSERT_TRUE(d.sleeping());
+    EXPECT_EQ(d.backend().sleepDeadline() - d.now(), 26000);
+    expectText(d.screen(), 6, 5, "   Haben Sie bitte ein wenig Geduld!!!", 7, 4);
+    d.stopAtSleeps(false);
+    d.resume();
+    ASSERT_TRUE(d.waitingForKey());
+    expectText(d.screen(), 6, 2, "   Die Automatische Zeiteinstellung wurde abgeschlossen.", 2, 15);
+    d.press(key::kReturn);
+    ASSERT_TRUE(showsMainMenu(d));
+    EXPECT_EQ(fileBytes(d.dir() / "ZEIT.TVX"), (Bytes{0x01, 0x73, 0x26, 0x00}));
+    EXPECT_EQ(d.session().time.prozentfaktorZeit, 38);
+    EXPECT_EQ(quitAndTimeFarewell(d), 2280);
+}
+
+TEST(StartUpTimeFactor, ALaterStartTakesTheStoredValueWithoutAScreen) {
+    for (std::int16_t stored : {38, 20000}) {
+        Driver d;
+        test::writeTimeFile(d.dir(), stored);
+        d.start(program);
+        ASSERT_TRUE(showsMainMenu(d));
+        EXPECT_FALSE(anyPresentShows(d, "Geduld"));
+        EXPECT_FALSE(anyPresentShows(d, "Zeiteinstellung wurde abgeschlossen"));
+        EXPECT_EQ(d.session().time.prozentfaktorZeit, stored);
+        EXPECT_EQ(quitAndTimeFarewell(d), stored * 60);
+    }
+}
+
+TEST(StartUpTimeFactor, AnUnreadableFileShowsTheNoticeAndTheStartGoesOn) {
+    Driver d;
+    std::ofstream(d.dir() / "ZEIT.TVX", std::ios::binary) << "\x01s&";
+    d.start(program);
+    ASSERT_TRUE(d.waitingForKey());
+    expectText(d.screen(), 19, 6, "   Die Datei ZEIT.TVX im aktuellen", 7, 4);
+    d.press(key::kReturn);
+    ASSERT_TRUE(showsMainMenu(d));
+    EXPECT_EQ(d.session().time.prozentfaktorZeit, 100);
+    EXPECT_EQ(fileBytes(d.dir() / "ZEIT.TVX").size(), 3u);
+}
+
+TEST(MainMenuKeyZ, TheNewValueHoldsAtOnceButIsNotStored) {
+    for (const char* z : {"z", "Z"}) {
+        Driver d;
+        test::writeTimeFile(d.dir(), 38);
+        d.start(program);
+        d.type(z);
+        expectText(d.screen(), 10, 14, "  Der zur Zeit eingestellte Prozentfaktor_Zeit ist   38. ", 7, 4);
+        d.typeLine("50");
+        d.press(key::kReturn);
+        ASSERT_TRUE(showsMainMenu(d));
+        EXPECT_FALSE(d.screen().cursorVisible());
+        EXPECT_EQ(d.session().time.timeFactorPercent, 50);
+        EXPECT_EQ(fileBytes(d.dir() / "ZEIT.TVX"), (Bytes{0x01, 0x73, 0x26, 0x00}));
+        EXPECT_EQ(quitAndTimeFarewell(d), 3000);
+    }
+}
+
+TEST(MainMenuKeyZ, AfterTheComparisonTheCursorIsVisibleInTheMenu) {
+    Driver d;
+    test::writeTimeFile(d.dir(), 100);
+    d.start(program);
+    d.type("z");
+    d.typeLine("38");
+    d.type("s");
+    d.press(key::kReturn);
+    expectText(d.screen(), 12, 21, " 9.88 Sek. ist die zur Zeit eingestellte Wartezeit.");
+    d.press(key::kReturn);
+    ASSERT_TRUE(showsMainMenu(d));
+    EXPECT_TRUE(d.screen().cursorVisible());
+    EXPECT_EQ(quitAndTimeFarewell(d), 2280);
+}
+
+}  // namespace
+}  // namespace tvx
