@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "bests/save_menu.h"
 #include "shell/screen_kit.h"
 #include "timing/time_setting.h"
 
@@ -117,6 +118,7 @@ void mainMenu(Session& s) {
         timeSettingScreen(s);
         if (s.time.prozentfaktorZeit >= 1) s.time.recomputeTimeFactor();
         break;
+    case 'S': case 's': saveMenuLoop(s); break;
     case 'I': case 'i': aboutBox(s); break;
     default: break;  // Esc and every other key: back to the loop
     }

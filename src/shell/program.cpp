@@ -1,5 +1,7 @@
 #include <string_view>
 
+#include "bests/best_files.h"
+#include "bests/save_menu.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
 #include "timing/time_factor.h"
@@ -26,7 +28,8 @@ void startUp(Session& s) {
     resetUnsavedBests(s);
     s.memorizeRun = MemorizeRun{};
     s.arithmeticPfZ = 100;
-    // 5. The best-values files and the results log are prepared here.
+    for (ExerciseKind k : kAllKinds) prepareBestValuesFile(s, k);
+    clearResultsLog(s);
     loadOrCalibrateTimeFactor(s, s.time.prozentfaktorZeit);
     s.time.prozentfaktorZeit = s.timeRecord.prozentfaktor;
     s.time.recomputeTimeFactor();
@@ -58,7 +61,8 @@ bool confirmQuit(Session& s) {
 // Appends every positive unsaved best without asking anything. Runs at the normal end and
 // when a signal ends the program; afterwards nothing is left to save twice.
 void saveAtExit(Session& s) {
-    // The best-values files receive the unsaved bests here.
+    BestValues values = unsavedBestValues(s.bests);
+    if (hasPositiveScore(values)) saveBestValues(s, values, false);
     resetUnsavedBests(s);
 }
 

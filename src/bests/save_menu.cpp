@@ -1,0 +1,154 @@
+#include "bests/save_menu.h"
+
+#include <string_view>
+
+#include "bests/best_delete.h"
+#include "bests/best_list.h"
+#include "bests/best_sort.h"
+#include "bests/player_details.h"
+#include "shell/screen_kit.h"
+
+namespace tvx {
+
+namespace {
+
+// The menu body, window (13,8)-(70,25); an empty text with a rule character is a rule line.
+struct MenuRow {
+    int fg;
+    std::string_view text;
+    std::uint8_t rule = 0;
+};
+
+constexpr std::uint8_t kSingleRule = 0xC4;  // ─
+
+constexpr MenuRow kMenuRows[] = {
+    {colour::kRed, ""},
+    {colour::kRed, "ZIEL                                               TASTE"},
+    {colour::kBlack, "", kSingleRule},
+    {colour::kRed, ""},
+    {colour::kRed, "Beste        Ergebnisse SPEICHERN                    <S>"},
+    {colour::kRed, "Gespeicherte Ergebnisse ZEIGEN                       <Z>"},
+    {colour::kRed, "Gespeicherte Ergebnisse SORTIEREN                    <T>"},
+    {colour::kRed, "Gespeicherte Ergebnisse LOESCHEN                     <L>"},
+    {colour::kRed, ""},
+    {colour::kBlack, "", kSingleRule},
+    {colour::kRed, ""},
+    {colour::kRed, "Zurück zum HAUPTMENUE                              <Esc>"_cp},
+};
+
+void drawSaveMenu(Session& s) {
+    wholeScreen(s);
+    clearInColours(s, colour::kLightGrey, colour::kLightGrey);
+    drawShadowPanel(s, 11, 3, 70, 5, colour::kLightGrey, colour::kLightGrey);
+    setColours(s, colour::kLightGrey, colour::kBlack);
+    drawFrame(s, 2, 1, 59, 3);
+    setColours(s, colour::kLightGrey, colour::kRed);
+    writeAt(s, 22, 2, "S P E I C H E R N");
+    window(s, 13, 8, 70, 25);
+    for (const MenuRow& row : kMenuRows) {
+        setColours(s, colour::kLightGrey, row.fg);
+        if (row.rule != 0) {
+            writeRuleLine(s, row.rule, 56);
+        } else {
+            writeLine(s, row.text);
+        }
+    }
+}
+
+void saveAction(Session& s, const BestValues& values) {
+    if (!hasPositiveScore(values)) {
+        showNothingToSaveNotice(s);
+        return;
+    }
+    saveBestValues(s, values, true);
+    showSavedNotice(s);
+}
+
+bool saveWasWritten(const UnsavedBests& bests) {
+    for (ExerciseKind k : kAllKinds)
+        if (bests[k].saveMarker != 0) return false;
+    return true;
+}
+
+void resetAfterSave(UnsavedBests& bests) {
+    for (ExerciseKind k : kAllKinds) {
+        bests[k].score = 0;
+        bests[k].scorePfZ = 100;
+        bests[k].saveMarker = -1;
+    }
+}
+
+}  // namespace
+
+void saveMenuLoop(Session& s) {
+    do {
+        saveMenu(s, unsavedBestValues(s.bests));
+        if (saveWasWritten(s.bests)) resetAfterSave(s.bests);
+    } while (s.menuKeys.save != key::kEsc);
+}
+
+void saveMenu(Session& s, const BestValues& values) {
+    drawSaveMenu(s);
+    int k = readKey(s);
+    s.menuKeys.save = k;
+    switch (k) {
+        case 'S':
+        case 's': saveAction(s, values); break;
+        case 'Z':
+        case 'z': showKindMenuForList(s); break;
+        case 'T':
+        case 't': sortKindMenu(s); break;
+        case 'L':
+        case 'l': deleteKindMenu(s); break;
+        default: break;  // Esc and every other key: the main menu decides
+    }
+}
+
+void showNothingToSaveNotice(Session& s) {
+    wholeScreen(s);
+    clearWindow(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    drawShadowPanel(s, 18, 7, 62, 12, colour::kLightGrey, colour::kRed);
+    writeLine(s);
+    writeLine(s, "   Da keine positiven Bestwerte vorliegen,");
+    writeLine(s, "   kann nicht gespeichert werden!");
+    writeLine(s);
+    writeLine(s, "                        Weiter mit RETURN");
+    hideCursor(s);
+    waitForReturn(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+void showSavedNotice(Session& s) {
+    wholeScreen(s);
+    clearWindow(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    drawShadowPanel(s, 21, 7, 59, 11, colour::kLightGrey, colour::kRed);
+    hideCursor(s);
+    writeLine(s);
+    writeLine(s, "   Die Bestwerte wurden gespeichert.");
+    writeLine(s);
+    write(s, "                  Weiter mit RETURN");
+    waitForReturn(s);
+    window(s, 23, 8, 61, 12);
+    clearInColours(s, colour::kBlue, colour::kBlue);
+    window(s, 21, 7, 59, 11);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+void saveBestValues(Session& s, const BestValues& values, bool interactive) {
+    char memorizeMark = s.bests.memorizeMark;
+    takeTimeStamp(s);
+    enterPlayerDetails(s, interactive);
+    for (ExerciseKind k : kAllKinds) {
+        KindBest& best = s.bests[k];
+        best.includedInSave = values.scoreOf(k) > 0;
+        if (!best.includedInSave) continue;
+        appendBestRecord(s, k, values.scoreOf(k), values.pfzOf(k), interactive);
+        best.score = 0;
+        best.scorePfZ = 100;
+    }
+    appendResultsLogEntry(s, values, memorizeMark, interactive);
+}
+
+}  // namespace tvx

@@ -1,0 +1,24 @@
+// The save menu behind main-menu key S, its two notices, and the save itself.
+#pragma once
+
+#include "bests/best_files.h"
+#include "shell/session.h"
+
+namespace tvx {
+
+// Draws the menu, reads one key into s.menuKeys.save and carries out its action.
+void saveMenu(Session& s, const BestValues& values);
+// Main-menu key S: the save menu with the current unsaved bests until its key was Esc; after a
+// call that wrote a save (every saveMarker 0) the unsaved bests start afresh.
+void saveMenuLoop(Session& s);
+
+void showNothingToSaveNotice(Session& s);
+void showSavedNotice(Session& s);
+
+// Time stamp, player details, one record per kind with a positive score (M, F, B, G), one
+// results-log block. Not interactive at program end: placeholders, no warning, no clearing.
+// Each kind is taken out of UnsavedBests once its record is written, so a signal in the
+// middle of a save never writes a result twice.
+void saveBestValues(Session& s, const BestValues& values, bool interactive);
+
+}  // namespace tvx

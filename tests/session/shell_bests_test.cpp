@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bests/best_files.h"
+#include "session/bests_test_files.h"
+#include "shell/main_menu.h"
+#include "shell/screen_kit.h"
+#include "support/driver.h"
+#include "support/program_fixture.h"
+#include "support/screen_assert.h"
+
+namespace tvx {
+namespace {
+
+using test::Driver;
+
+constexpr ExerciseKind M = ExerciseKind::Memorize, F = ExerciseKind::Windows;
+constexpr ExerciseKind B = ExerciseKind::Letters, G = ExerciseKind::Arithmetic;
+
+int program(Session& s) {
+    test::writeTimeFile(s.dataDir, 100);
+    return runProgram(s);
+}
+
+bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
+
+void startAt(Driver& d, const LocalTime& clock) {
+    d.backend().setClock(clock);
+    d.start(program);
+    ASSERT_TRUE(showsMainMenu(d));
+}
+
+void quit(Driver& d) {
+    d.press(key::kEsc);
+    d.type("J");
+}
+
+std::string logText(const Driver& d) { return test::fileText(d.dir() / "ERGEBNIS.TXT"); }
+
+TEST(BestsAtStartUp, TheFourFilesGetTheirSpareRecordsAndTheLogIsEmptied) {
+    Driver d;
+    std::ofstream(d.dir() / "ERGEBNIS.TXT") << "old block\r\n";
+    test::writeNumberedResults(d.dir(), F, 3);
+    test::writeNumberedResults(d.dir(), B, 120);
+    Bytes windows = test::fileBytes(test::bestPath(d.dir(), F));
+    startAt(d, {});
+    EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), M)), encodeBestRecord(M, spareBestRecord(M)));
+    EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), M)).size(), 39u);
+    EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), G)).size(), 37u);
+    EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), F)), windows);
+    EXPECT_EQ(test::recordCount(d.dir(), B), 1u);
+    EXPECT_EQ(logText(d), "");
+}
+
+TEST(BestsAtStartUp, AnUnreadableFileShowsItsNoticeAndTheStartGoesOn) {
+    Driver d;
+    test::writeBytes(test::bestPath(d.dir(), G), Bytes(36, 0));
+    d.start(program);
+    expectText(d.screen(), 19, 6, "   Die Datei BEST_SP.ERG im aktuellen");
+    d.press(key::kReturn);
+    EXPECT_TRUE(showsMainMenu(d));
+    EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), G)).size(), 36u);
+}
+
+TEST(SaveAtExit, ScoresForMemorizeAndTheGameOnly) {
+    Driver d;
+    startAt(d, {2026, 12, 31, 4, 23, 59, 0, 0});
+    Session& s = d.session();
+    s.bests[M] = {50, 38, false, -1};
+    s.bests.memorizeMark = 'T';
+    s.bests[G] = {120, 100, false, -1};
+    quit(d);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.exitCode(), 0);
+    auto memorize = test::readResults(d.dir(), M);
+    auto game = test::readResults(d.dir(), G);
+    ASSERT_EQ(memorize.size(), 1u);
+    ASSERT_EQ(game.size(), 1u);
+    EXPECT_EQ(memorize[0], test::result("31.12./23:59", "---", 50, 38, "-", 0, "T"));
+    EXPECT_EQ(game[0], test::result("31.12./23:59", "---", 120, 100, "-", 0, ""));
+    EXPECT_EQ(test::recordCount(d.dir(), F), 1u);
+    EXPECT_EQ(test::recordCount(d.dir(), B), 1u);
+    EXPECT_EQ(logText(d),
+              "31.12./23:59---------\r\n"
+              "MERK    :      50/ 38/ T\r\n"
+              "SPIEL   :      120/ 100\r\n"
+              "----------------------------------- \r\n");
+    EXPECT_TRUE(s.bests[M].includedInSave);
+    EXPECT_FALSE(s.bests[F].includedInSave);
+    EXPECT_FALSE(s.bests[B].includedInSave);
+    EXPECT_TRUE(s.bests[G].includedInSave);
+    // No question was asked: the farewell followed the save.
+    const auto& p = d.presents();
+    ASSERT_GE(p.size(), 2u);
+    expectText(p[p.size() - 2].screen, 30, 9, "Bis dann mal wieder!");
+}
+
+TEST(SaveAtExit, NothingIsWrittenWhenEveryScoreIsNought) {
+    Driver d;
+    startAt(d, {});
+    d.session().bests[F] = {0, 55, false, -1};
+    d.session().bests[B] = {-4, 100, false, -1};
+    std::size_t before = d.presents().size();
+    quit(d);
+    ASSERT_TRUE(d.finished());
+    for (ExerciseKind k : kAllKinds) EXPECT_EQ(test::recordCount(d.dir(), k), 1u);
+    EXPECT_EQ(logText(d), "");
+    // The quit dialog, the farewell, the restored console: nothing in between.
+    EXPECT_EQ(d.presents().size(), before + 3);
+}
+
+TEST(SaveAtExit, AnUnreadableFileShowsItsNoticeAndTheOtherKindsAreSaved) {
+    Driver d;
+    startAt(d, {});
+    test::writeBytes(test::bestPath(d.dir(), B), Bytes(5, 0));
+    d.session().bests[B] = {9, 100, false, -1};
+    d.session().bests[G] = {8, 100, false, -1};
+    quit(d);
+    expectText(d.screen(), 19, 6, "   Die Datei BEST_BU.ERG im aktuellen");
+    d.press(key::kReturn);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(test::readResults(d.dir(), G).size(), 1u);
+    EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), B)).size(), 5u);
+}
+
+TEST(SaveAtExit, ASignalWhileTheMenuWaitsSavesTheUnsavedBest) {
+    for (int sig : {15, 1, 2}) {
+        SCOPED_TRACE(sig);
+        Driver d;
+        startAt(d, {});
+        d.session().bests[F] = {33, 70, false, -1};
+        // An unreadable file's notice must not wait for a terminal that may be gone.
+        test::writeBytes(test::bestPath(d.dir(), B), Bytes(5, 0));
+        d.session().bests[B] = {4, 100, false, -1};
+        d.signal(sig);
+        ASSERT_TRUE(d.finished());
+        EXPECT_EQ(d.exitCode(), 128 + sig);
+        auto results = test::readResults(d.dir(), F);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].score, 33);
+        EXPECT_EQ(results[0].scorePfZ, 70);
+        EXPECT_EQ(results[0].name, "---");
+        EXPECT_NE(logText(d).find("MERK_F  :      33/ 70\r\n"), std::string::npos);
+    }
+}
+
+TEST(SaveMenuFromTheMainMenu, SavingResetsTheScoresAndASecondSaveFindsNothing) {
+    Driver d;
+    startAt(d, {2026, 5, 7, 4, 18, 30, 0, 0});
+    d.session().bests[G] = {250, 80, false, -1};
+    d.type("s");
+    expectText(d.screen(), 32, 4, "S P E I C H E R N");
+    d.type("S");
+    d.typeLine("anna");
+    d.type("w");
+    d.typeLine("34");
+    expectText(d.screen(), 21, 8, "   Die Bestwerte wurden gespeichert.");
+    d.press(key::kReturn);
+    expectText(d.screen(), 32, 4, "S P E I C H E R N");
+    const KindBest& g = d.session().bests[G];
+    EXPECT_EQ(g.score, 0);
+    EXPECT_EQ(g.scorePfZ, 100);
+    for (ExerciseKind k : kAllKinds) EXPECT_EQ(d.session().bests[k].saveMarker, -1);
+    d.type("s");
+    expectText(d.screen(), 18, 8, "   Da keine positiven Bestwerte vorliegen,");
+    d.press(key::kReturn);
+    expectText(d.screen(), 32, 4, "S P E I C H E R N");
+    d.press(key::kEsc);
+    EXPECT_TRUE(showsMainMenu(d));
+    auto results = test::readResults(d.dir(), G);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], test::result("07.05./18:30", "ANNA", 250, 80, "w", 34, ""));
+    EXPECT_EQ(logText(d),
+              "07.05./18:30------ANNA\r\nSPIEL   :      250/ 80\r\n----------------------------------- \r\n");
+    // Nothing is left for the exit to save.
+    quit(d);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(test::readResults(d.dir(), G).size(), 1u);
+}
+
+TEST(SaveMenuFromTheMainMenu, LeavingWithoutSavingKeepsTheScores) {
+    Driver d;
+    startAt(d, {});
+    d.session().bests[M] = {17, 45, false, -1};
+    d.type("S");
+    d.type("x");  // redraws the save menu
+    expectText(d.screen(), 32, 4, "S P E I C H E R N");
+    d.press(key::kEsc);
+    ASSERT_TRUE(showsMainMenu(d));
+    EXPECT_EQ(d.session().bests[M].score, 17);
+    EXPECT_EQ(d.session().bests[M].scorePfZ, 45);
+    EXPECT_EQ(d.session().bests[M].saveMarker, -1);
+}
+
+TEST(SaveMenuFromTheMainMenu, ASignalDuringASaveNeverWritesAResultTwice) {
+    // During the details dialog nothing is written yet: the exit saves it once.
+    Driver asking;
+    startAt(asking, {});
+    asking.session().bests[M] = {21, 100, false, -1};
+    asking.type("SS");
+    asking.typeLine("anna");
+    asking.signal(1);
+    ASSERT_TRUE(asking.finished());
+    EXPECT_EQ(asking.exitCode(), 129);
+    auto results = test::readResults(asking.dir(), M);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].name, "---");
+
+    // At the saved notice the records are written: the exit finds nothing more to save.
+    Driver saved;
+    startAt(saved, {});
+    saved.session().bests[M] = {21, 100, false, -1};
+    saved.session().bests[B] = {3, 100, false, -1};
+    saved.type("SS");
+    saved.typeLine("anna");
+    saved.type("m");
+    saved.typeLine("40");
+    expectText(saved.screen(), 21, 8, "   Die Bestwerte wurden gespeichert.");
+    saved.signal(1);
+    ASSERT_TRUE(saved.finished());
+    for (ExerciseKind k : {M, B}) {
+        auto r = test::readResults(saved.dir(), k);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].name, "ANNA");
+    }
+}
+
+}  // namespace
+}  // namespace tvx
