@@ -2,6 +2,7 @@
 
 #include "bests/best_files.h"
 #include "bests/save_menu.h"
+#include "console/record_file.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
 #include "timing/time_factor.h"
@@ -105,6 +106,16 @@ int runProgram(Session& s) {
         saveAtExit(s);
         setNumLock(s, false);
         return 128 + interrupted.signal;
+    } catch (const RuntimeError&) {
+        // A failure ends the program, but the bests not yet saved go to their files first, as
+        // far as those can still be written; the failure itself is what gets reported.
+        s.con.detach();
+        try {
+            saveAtExit(s);
+        } catch (const RuntimeError&) {
+        }
+        setNumLock(s, false);
+        throw;
     }
 }
 
