@@ -75,7 +75,8 @@ void RecordFile::create(const std::vector<Bytes>& records) const {
 
 RecordReadResult RecordFile::readAll(std::size_t maxRecords) const {
     RecordReadResult result;
-    Fd f{::open(path_.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking, so that a pipe or device in the file's place cannot stop the program here.
+    Fd f{::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd < 0) {
         result.code = ioErrorNumber(errno, ioerror::kDiskRead);
         return result;
