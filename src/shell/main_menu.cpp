@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "bests/save_menu.h"
+#include "distraction/distraction_menu.h"
+#include "memorize/memorize_menu.h"
 #include "shell/screen_kit.h"
 #include "timing/time_setting.h"
 
@@ -114,10 +116,16 @@ void mainMenu(Session& s) {
     int k = readKey(s);
     s.menuKeys.main = k;
     switch (k) {
+    case 'M': case 'm':
+        do {
+            memorizeMenu(s);
+        } while (s.menuKeys.memorize != key::kEsc);
+        break;
     case 'Z': case 'z':
         timeSettingScreen(s);
         if (s.time.prozentfaktorZeit >= 1) s.time.recomputeTimeFactor();
         break;
+    case 'R': case 'r': distractionMenu(s); break;
     case 'S': case 's': saveMenuLoop(s); break;
     case 'I': case 'i': aboutBox(s); break;
     default: break;  // Esc and every other key: back to the loop

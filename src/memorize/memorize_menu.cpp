@@ -1,0 +1,162 @@
+#include "memorize/memorize_menu.h"
+
+#include <string_view>
+
+#include "memorize/memorize_run.h"
+#include "shell/screen_kit.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr std::string_view kLeftColumn[] = {
+    "   1                     <1>", "   2                     <2>", "   3                     <3>",
+    "   4                     <4>", "   5                     <5>", "   6                     <6>",
+    "   7                     <7>", "   8                     <8>", "   9                     <9>",
+    "  10                     <0>",
+};
+
+constexpr std::string_view kRightColumn[] = {
+    " 11                     <A>", " 12                     <B>", " 13                     <C>",
+    " 14                     <D>", " 15                     <E>",
+};
+
+// The lines of a window, each followed by a line end but the last, which would scroll it.
+template <std::size_t N>
+void writeColumn(Session& s, const std::string_view (&lines)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        write(s, lines[i]);
+        if (i + 1 < N) lineEnd(s);
+    }
+}
+
+void writeRule(Session& s, std::string_view cross) {
+    for (int i = 0; i < 30; ++i) write(s, "─"_cp);
+    write(s, cross);
+    for (int i = 0; i < 29; ++i) write(s, "─"_cp);
+}
+
+void drawMenu(Session& s) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    drawShadowPanel(s, 11, 3, 70, 5, colour::kCyan, colour::kWhite);
+    drawFrame(s, 2, 1, 59, 3);
+    writeAt(s, 13, 2, "M E R K E N und W I E D E R G E B E N");
+
+    window(s, 11, 8, 72, 9);
+    setColours(s, colour::kBlue, colour::kWhite);
+    write(s, "  Schwierigkeit        Taste ");
+    textColour(s, colour::kCyan);
+    write(s, " │"_cp);
+    textColour(s, colour::kWhite);
+    write(s, " Schwierigkeit        Taste");
+    lineEnd(s);
+    textColour(s, colour::kCyan);
+    writeRule(s, "┼"_cp);
+
+    window(s, 11, 10, 40, 19);
+    setColours(s, colour::kBlue, colour::kWhite);
+    writeColumn(s, kLeftColumn);
+    window(s, 42, 10, 70, 19);
+    writeColumn(s, kRightColumn);
+
+    window(s, 41, 10, 41, 20);
+    setColours(s, colour::kBlue, colour::kCyan);
+    for (int row = 1; row <= 10; ++row) writeAt(s, 1, row, "│"_cp);
+
+    window(s, 11, 20, 72, 25);
+    writeRule(s, "┴"_cp);
+    lineEnd(s);
+    textColour(s, colour::kWhite);
+    writeLine(s, "  HILFE                                                <?>");
+    writeLine(s, "  zurück zum HAUPTMENUE                              <Esc>"_cp);
+}
+
+void showHelpPage1(Session& s) {
+    static constexpr std::string_view kLines[] = {
+        "(1)    Im HAUPTMENUE bitte die Taste M drücken."_cp,
+        "(2)    Im Menue MERKEN und WIEDERGEBEN den Schwierigkeitsgrad wählen."_cp,
+        "(3)    Nach Drücken der RETURN-Taste geht's los."_cp,
+        "(4)    Die 1. Vorgabe (eine Zeichenkette) erscheint für eine "_cp,
+        "       bestimmte Zeitdauer.",
+        "(5)    Eine Aufforderung zum Warten erscheint für eine best. Zeitdauer."_cp,
+        "(6)    Falls STOEREN (im HAUPTMENUE) auf 'ein' steht, wird eine ",
+        "       Zwischen-Aufgabe gestellt. Erst nach deren Lösung geht's weiter!"_cp,
+        "       Sehen Sie dazu bitte unter 'Stoeren' im Handbuch nach.",
+        "(7)    Eine Aufforderung zum Wiederholen erscheint.",
+        "       !!! Bitte erst jetzt etwas eingeben, sonst gibt es Punktabzüge !!!"_cp,
+        "(8)    Nun bitte die Zeichenkette wiederholen u. RETURN drücken!"_cp,
+        "(9)    Der Ablauf zu den weiteren Vorgaben (bis zur 6.) ist derselbe",
+        "       wie der zur 1.Vorgabe (s. ab (4)!);",
+        "",
+        "                                                 Weiter mit RETURN",
+    };
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    window(s, 1, 1, 80, 3);
+    clearInColours(s, colour::kLightGrey, colour::kRed);
+    writeAt(s, 4, 2, "        Ablaufplan zu MERKEN und Wiedergeben");
+    window(s, 4, 4, 80, 25);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    lineEnd(s);
+    for (std::string_view line : kLines) writeLine(s, line);
+    waitForReturn(s);
+}
+
+void showHelpPage2(Session& s) {
+    static constexpr std::string_view kLines[] = {
+        "",
+        "",
+        "       Beachten Sie bitte:",
+        "",
+        "     - Es spielt keine Rolle, ob große oder kleine Buchstaben "_cp,
+        "       eingegeben werden.",
+        "     - Bei den Vorgaben erscheinen Leerstellen zwischen den Zeichen.",
+        "       Diese braucht man bei der Wiederholung nicht einzugeben.",
+        "     - Falls Sie eine Vorgabe nicht wiederholen können, drücken Sie bitte"_cp,
+        "       die RETURN-Taste (aber erst nach der Aufford. zur Wiederholung!!!).",
+        "     - Ein Abbruch der Übungen (durch Esc) ist möglich während das Fenster"_cp,
+        "       'Mit RETURN gehts' los' und während die Vorgaben gezeigt werden."_cp,
+    };
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    for (std::string_view line : kLines) writeLine(s, line);
+    hideCursor(s);
+    window(s, 1, 14, 80, 14);
+    clearInColours(s, colour::kLightGrey, colour::kRed);
+    write(s, "       Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern."_cp);
+    window(s, 1, 16, 80, 25);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    lineEnd(s);
+    write(s, "                                                       Weiter mit RETURN");
+    waitForReturn(s);
+    hideCursor(s);
+}
+
+}  // namespace
+
+int memorizeGradeForKey(int k) {
+    if (k >= '1' && k <= '9') return k - '0';
+    if (k == '0') return 10;
+    if (k >= 'a' && k <= 'e') return 11 + (k - 'a');
+    if (k >= 'A' && k <= 'E') return 11 + (k - 'A');
+    return 0;
+}
+
+void showMemorizeHelp(Session& s) {
+    showHelpPage1(s);
+    showHelpPage2(s);
+}
+
+void memorizeMenu(Session& s) {
+    drawMenu(s);
+    int k = readKey(s);
+    s.menuKeys.memorize = k;
+    if (int grade = memorizeGradeForKey(k)) {
+        runMemorize(s, grade);
+    } else if (k == '?' || k == key::kSharpS) {
+        showMemorizeHelp(s);
+    }
+}
+
+}  // namespace tvx

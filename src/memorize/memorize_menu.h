@@ -1,0 +1,16 @@
+// The memorize menu and its two-page help.
+#pragma once
+
+#include "shell/session.h"
+
+namespace tvx {
+
+// Draws the menu, reads one key into s.menuKeys.memorize and acts on it: a grade key starts
+// a run, ? or ß opens the help, every other key returns.
+void memorizeMenu(Session& s);
+// "Ablaufplan zu MERKEN und Wiedergeben", two pages, each closed with Return.
+void showMemorizeHelp(Session& s);
+// The grade of a menu key: 1-9, 0 for 10, A-E (either case) for 11-15; 0 for any other key.
+int memorizeGradeForKey(int key);
+
+}  // namespace tvx
