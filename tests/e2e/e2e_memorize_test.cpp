@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -29,9 +30,9 @@ std::string shownString(TmuxSession& t) {
     return {};
 }
 
+// A grade-1 run without distraction, typed back from the screen, up to its result box.
 // At Prozentfaktor_Zeit 4 a string of L characters stands for 100 x L ms.
-TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
-    TmuxSession t;
+void playGradeOneRun(TmuxSession& t) {
     writeTimeFile(t.dir(), 4);
     t.start();
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
@@ -56,6 +57,11 @@ TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
     ASSERT_TRUE(t.waitFor("Punkten erreicht.", 5s)) << t.screenDump();
     EXPECT_NE(t.rows()[8].find("   Sie haben  82 von  82 Punkten erreicht."), std::string::npos)
         << t.screenDump();
+}
+
+TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
+    TmuxSession t;
+    ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();
     t.keys("n");
@@ -67,6 +73,23 @@ TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
     t.keys("j");
     ASSERT_TRUE(t.waitForExit());
     EXPECT_EQ(t.exitStatus(), 0);
+    EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_Mer.ERG"), 2 * 39u);  // saved at the end
+}
+
+// Closing the terminal window (tmux kills the pane: SIGHUP) must not lose the run's best.
+TEST(EndToEndMemorize, ClosingTheTerminalStillSavesTheUnsavedBest) {
+    TmuxSession t;
+    ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();
+    t.keys("n");
+    ASSERT_TRUE(t.waitFor("zurück zum HAUPTMENUE")) << t.screenDump();
+    runCommand("tmux -S '" + t.paneFormat("#{socket_path}") + "' kill-pane -t e2e");
+    const auto file = t.dir() / "BEST_Mer.ERG";
+    for (int i = 0; i < 100 && std::filesystem::file_size(file) < 2 * 39u; ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(std::filesystem::file_size(file), 2 * 39u);
+    std::string log = runCommand("cat '" + (t.dir() / "ERGEBNIS.TXT").string() + "'");
+    EXPECT_NE(log.find("MERK    :      82/ 4/  \r\n"), std::string::npos) << log;
 }
 
 }  // namespace
