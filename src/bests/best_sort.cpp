@@ -37,8 +37,6 @@ int compareText(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-constexpr std::uint8_t kSingleRule = 0xC4;  // ─
-
 void drawSortKeyMenu(Session& s, std::string_view kindText, bool withMark) {
     wholeScreen(s);
     clearWindow(s);

@@ -6,8 +6,6 @@ namespace tvx {
 
 namespace {
 
-constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
-constexpr std::uint8_t kSingleRule = 0xC4;  // ─
 constexpr int kRuleLength = 50;
 
 void writeRule(Session& s, std::uint8_t rule) {

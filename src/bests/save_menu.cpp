@@ -12,15 +12,7 @@ namespace tvx {
 
 namespace {
 
-// The menu body, window (13,8)-(70,25); an empty text with a rule character is a rule line.
-struct MenuRow {
-    int fg;
-    std::string_view text;
-    std::uint8_t rule = 0;
-};
-
-constexpr std::uint8_t kSingleRule = 0xC4;  // ─
-
+// The menu body, window (13,8)-(70,25).
 constexpr MenuRow kMenuRows[] = {
     {colour::kRed, ""},
     {colour::kRed, "ZIEL                                               TASTE"},
@@ -45,14 +37,7 @@ void drawSaveMenu(Session& s) {
     setColours(s, colour::kLightGrey, colour::kRed);
     writeAt(s, 22, 2, "S P E I C H E R N");
     window(s, 13, 8, 70, 25);
-    for (const MenuRow& row : kMenuRows) {
-        setColours(s, colour::kLightGrey, row.fg);
-        if (row.rule != 0) {
-            writeRuleLine(s, row.rule, 56);
-        } else {
-            writeLine(s, row.text);
-        }
-    }
+    writeMenuRows(s, colour::kLightGrey, kMenuRows, 56);
 }
 
 void saveAction(Session& s, const BestValues& values) {

@@ -8,20 +8,10 @@ namespace tvx {
 
 namespace {
 
-constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
-constexpr std::uint8_t kSingleRule = 0xC4;  // ─
-
-// The source menu body, window (11,8)-(72,25); a row without text is a rule line of `rule`,
-// or an empty line when it has no rule either.
-struct SourceRow {
-    int fg;
-    std::string_view text;
-    std::uint8_t rule;
-};
-
+// The source menu body, window (11,8)-(72,25).
 constexpr std::string_view kBlankRow = "                                                          ";
 
-constexpr SourceRow kSourceRows[] = {
+constexpr MenuRow kSourceRows[] = {
     {colour::kRed, "  ZIEL                                               TASTE", 0},
     {colour::kBlack, {}, kDoubleRule},
     {colour::kRed, {}, 0},
@@ -49,14 +39,7 @@ void drawSourceMenu(Session& s) {
     setColours(s, colour::kLightGrey, colour::kRed);
     writeAt(s, 17, 2, "A U S W A H L   S T O E R E N");
     window(s, 11, 8, 72, 25);
-    for (const SourceRow& row : kSourceRows) {
-        setColours(s, colour::kLightGrey, row.fg);
-        if (row.rule != 0) {
-            writeRuleLine(s, row.rule, 60);
-        } else {
-            writeLine(s, row.text);
-        }
-    }
+    writeMenuRows(s, colour::kLightGrey, kSourceRows, 60);
 }
 
 bool sourceForKey(int k, DistractionSource& source) {

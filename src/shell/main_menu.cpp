@@ -12,16 +12,7 @@ namespace tvx {
 
 namespace {
 
-// The main menu body, window (11,8)-(72,25); 0 marks the distraction status row.
-struct MenuRow {
-    int fg;
-    std::string_view text;  // empty: a rule line of `rule`
-    std::uint8_t rule;
-};
-
-constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
-constexpr std::uint8_t kSingleRule = 0xC4;  // ─
-
+// The main menu body, window (11,8)-(72,25), above and below the distraction status row.
 constexpr MenuRow kMenuRowsTop[] = {
     {colour::kWhite, "  ZIEL                                               TASTE", 0},
     {colour::kGreen, {}, kDoubleRule},
@@ -41,17 +32,6 @@ constexpr MenuRow kMenuRowsBottom[] = {
     {colour::kWhite, "  INFO                                                 <I>", 0},
     {colour::kWhite, "  PROGRAMM BEENDEN                                   <Esc>", 0},
 };
-
-void writeMenuRows(Session& s, const MenuRow* rows, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        setColours(s, colour::kBlue, rows[i].fg);
-        if (rows[i].text.empty()) {
-            writeRuleLine(s, rows[i].rule, 60);
-        } else {
-            writeLine(s, rows[i].text);
-        }
-    }
-}
 
 std::string_view sourceName(DistractionSource source) {
     switch (source) {
@@ -91,9 +71,9 @@ void drawMainMenu(Session& s) {
     drawFrame(s, 2, 1, 59, 3);
     writeAt(s, 22, 2, "H A U P T M E N U E");
     window(s, 11, 8, 72, 25);
-    writeMenuRows(s, kMenuRowsTop, std::size(kMenuRowsTop));
+    writeMenuRows(s, colour::kBlue, kMenuRowsTop, 60);
     writeDistractionStatus(s);
-    writeMenuRows(s, kMenuRowsBottom, std::size(kMenuRowsBottom));
+    writeMenuRows(s, colour::kBlue, kMenuRowsBottom, 60);
 }
 
 }  // namespace

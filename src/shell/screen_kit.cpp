@@ -91,6 +91,17 @@ double secondsSinceMidnight(Session& s) {
     return t.hour * 3600 + t.minute * 60 + t.second + t.hundredths / 100.0;
 }
 
+void writeMenuRows(Session& s, int bg, std::span<const MenuRow> rows, int ruleWidth) {
+    for (const MenuRow& row : rows) {
+        setColours(s, bg, row.fg);
+        if (row.rule != 0) {
+            writeRuleLine(s, row.rule, ruleWidth);
+        } else {
+            writeLine(s, row.text);
+        }
+    }
+}
+
 char readYesNo(Session& s) {
     for (;;) {
         int k = readKey(s);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,20 @@ void hideCursor(Session& s);  // shape (50, 0)
 void showCursor(Session& s);  // shape (7, 7)
 void setNumLock(Session& s, bool on);
 double secondsSinceMidnight(Session& s);
+
+// The rule characters of the menus.
+inline constexpr std::uint8_t kSingleRule = 0xC4;  // ─
+inline constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
+
+// One row of a menu body: its text, or, when `rule` is set, a rule line of that character.
+struct MenuRow {
+    int fg;
+    std::string_view text;
+    std::uint8_t rule = 0;
+};
+// Writes the rows one below the other in the current window, each on background `bg` and
+// followed by a line end; rule lines are `ruleWidth` characters long.
+void writeMenuRows(Session& s, int bg, std::span<const MenuRow> rows, int ruleWidth);
 
 // Reads keys until one of J, j, N, n; returns 'J' or 'N'.
 char readYesNo(Session& s);

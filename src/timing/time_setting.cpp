@@ -99,7 +99,7 @@ std::int16_t askProzentfaktor(Session& s) {
 void drawKeyChoices(Session& s) {
     keyWindow(s);
     setColours(s, colour::kBlue, colour::kYellow);
-    writeRuleLine(s, 0xC4, 59);  // ─
+    writeRuleLine(s, kSingleRule, 59);
     write(s, "Zurück in das Hauptmenü:                   "_cp);
     setColours(s, colour::kLightGrey, colour::kRed);
     writeLine(s, " RETURN-Taste ");
