@@ -194,6 +194,7 @@ CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours) {
 }
 
 TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(options) {
+    pairs_.fill(-1);
     FILE* out = ::fdopen(::dup(options_.outFd), "w");
     FILE* in = ::fdopen(::dup(options_.inFd), "r");
     struct termios modes {};
@@ -261,9 +262,13 @@ void TerminalBackend::restore() {
 }
 
 short TerminalBackend::pairFor(int fg, int bg) {
-    CursesColour c = cursesColourFor(fg, bg, COLORS);
-    int pair = alloc_pair(c.fg, c.bg);
-    return static_cast<short>(pair < 0 ? 0 : pair);
+    short& pair = pairs_[static_cast<std::size_t>((fg & 0x0F) * 8 + (bg & 0x07))];
+    if (pair < 0) {
+        CursesColour c = cursesColourFor(fg, bg, COLORS);
+        int allocated = alloc_pair(c.fg, c.bg);
+        pair = static_cast<short>(allocated < 0 ? 0 : allocated);
+    }
+    return pair;
 }
 
 void TerminalBackend::present(const TextScreen& screen) {

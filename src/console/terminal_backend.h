@@ -71,6 +71,7 @@ private:
     bool active_ = false;
     bool numLock_ = false;
     bool hungUp_ = false;
+    std::array<short, 16 * 8> pairs_{};  // the curses pair of each PC colour, -1 until used
     std::optional<int> consoleLeds_;  // the Linux console's keyboard flags before we started
     std::uint64_t seedCounter_ = 0;
 };
