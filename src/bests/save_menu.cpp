@@ -29,13 +29,10 @@ constexpr MenuRow kMenuRows[] = {
 };
 
 void drawSaveMenu(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kLightGrey, colour::kLightGrey);
-    drawShadowPanel(s, 11, 3, 70, 5, colour::kLightGrey, colour::kLightGrey);
-    setColours(s, colour::kLightGrey, colour::kBlack);
-    drawFrame(s, 2, 1, 59, 3);
-    setColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 22, 2, "S P E I C H E R N");
+    drawMenuHeading(s, {.screenBg = colour::kLightGrey, .screenFg = colour::kLightGrey,
+                        .panelBg = colour::kLightGrey, .panelFg = colour::kLightGrey,
+                        .frameFg = colour::kBlack, .headingFg = colour::kRed,
+                        .column = 22, .text = "S P E I C H E R N"});
     window(s, 13, 8, 70, 25);
     writeMenuRows(s, colour::kLightGrey, kMenuRows, 56);
 }

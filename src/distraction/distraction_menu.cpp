@@ -32,12 +32,10 @@ constexpr MenuRow kSourceRows[] = {
 };
 
 void drawSourceMenu(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    drawShadowPanel(s, 11, 3, 70, 5, colour::kLightGrey, colour::kBlack);
-    drawFrame(s, 2, 1, 59, 3);
-    setColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 17, 2, "A U S W A H L   S T O E R E N");
+    drawMenuHeading(s, {.screenBg = colour::kLightGrey, .screenFg = colour::kRed,
+                        .panelBg = colour::kLightGrey, .panelFg = colour::kBlack,
+                        .frameFg = colour::kBlack, .headingFg = colour::kRed,
+                        .column = 17, .text = "A U S W A H L   S T O E R E N"});
     window(s, 11, 8, 72, 25);
     writeMenuRows(s, colour::kLightGrey, kSourceRows, 60);
 }

@@ -37,11 +37,10 @@ void writeRule(Session& s, std::string_view cross) {
 }
 
 void drawMenu(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    drawShadowPanel(s, 11, 3, 70, 5, colour::kCyan, colour::kWhite);
-    drawFrame(s, 2, 1, 59, 3);
-    writeAt(s, 13, 2, "M E R K E N und W I E D E R G E B E N");
+    drawMenuHeading(s, {.screenBg = colour::kBlue, .screenFg = colour::kWhite,
+                        .panelBg = colour::kCyan, .panelFg = colour::kWhite,
+                        .frameFg = colour::kWhite, .headingFg = colour::kWhite,
+                        .column = 13, .text = "M E R K E N und W I E D E R G E B E N"});
 
     window(s, 11, 8, 72, 9);
     setColours(s, colour::kBlue, colour::kWhite);

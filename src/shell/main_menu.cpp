@@ -64,12 +64,10 @@ void writeDistractionStatus(Session& s) {
 }
 
 void drawMainMenu(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kBlue);
-    drawShadowPanel(s, 11, 3, 70, 5, colour::kGreen, colour::kBlue);
-    setColours(s, colour::kGreen, colour::kWhite);
-    drawFrame(s, 2, 1, 59, 3);
-    writeAt(s, 22, 2, "H A U P T M E N U E");
+    drawMenuHeading(s, {.screenBg = colour::kBlue, .screenFg = colour::kBlue,
+                        .panelBg = colour::kGreen, .panelFg = colour::kBlue,
+                        .frameFg = colour::kWhite, .headingFg = colour::kWhite,
+                        .column = 22, .text = "H A U P T M E N U E"});
     window(s, 11, 8, 72, 25);
     writeMenuRows(s, colour::kBlue, kMenuRowsTop, 60);
     writeDistractionStatus(s);

@@ -91,6 +91,16 @@ double secondsSinceMidnight(Session& s) {
     return t.hour * 3600 + t.minute * 60 + t.second + t.hundredths / 100.0;
 }
 
+void drawMenuHeading(Session& s, const MenuHeading& h) {
+    wholeScreen(s);
+    clearInColours(s, h.screenBg, h.screenFg);
+    drawShadowPanel(s, 11, 3, 70, 5, h.panelBg, h.panelFg);
+    setColours(s, h.panelBg, h.frameFg);
+    drawFrame(s, 2, 1, 59, 3);
+    textColour(s, h.headingFg);
+    writeAt(s, h.column, 2, h.text);
+}
+
 void writeMenuRows(Session& s, int bg, std::span<const MenuRow> rows, int ruleWidth) {
     for (const MenuRow& row : rows) {
         setColours(s, bg, row.fg);

@@ -60,6 +60,18 @@ struct MenuRow {
     std::string_view text;
     std::uint8_t rule = 0;
 };
+// The heading of a menu: the screen cleared in its colours, the panel (11,3)-(70,5) with its
+// shadow, cleared in its colours, a frame in `frameFg` and the heading at panel column
+// `column` of row 2 in `headingFg`.
+struct MenuHeading {
+    int screenBg, screenFg;
+    int panelBg, panelFg;
+    int frameFg, headingFg;
+    int column;
+    std::string_view text;
+};
+void drawMenuHeading(Session& s, const MenuHeading& heading);
+
 // Writes the rows one below the other in the current window, each on background `bg` and
 // followed by a line end; rule lines are `ruleWidth` characters long.
 void writeMenuRows(Session& s, int bg, std::span<const MenuRow> rows, int ruleWidth);
