@@ -30,7 +30,7 @@ std::string shownString(TmuxSession& t) {
     return {};
 }
 
-// A grade-1 run without distraction, typed back from the screen, up to its result box.
+// A grade-1 run without distraction, typed back from the screen, back to the memorize menu.
 // At Prozentfaktor_Zeit 4 a string of L characters stands for 100 x L ms.
 void playGradeOneRun(TmuxSession& t) {
     writeTimeFile(t.dir(), 4);
@@ -57,15 +57,16 @@ void playGradeOneRun(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("Punkten erreicht.", 5s)) << t.screenDump();
     EXPECT_NE(t.rows()[8].find("   Sie haben  82 von  82 Punkten erreicht."), std::string::npos)
         << t.screenDump();
+    // No review: the run ends back in the memorize menu.
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();
+    t.keys("n");
+    ASSERT_TRUE(t.waitFor("zurück zum HAUPTMENUE")) << t.screenDump();
 }
 
 TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
     TmuxSession t;
     ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
-    t.keys("Enter");
-    ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();
-    t.keys("n");
-    ASSERT_TRUE(t.waitFor("zurück zum HAUPTMENUE")) << t.screenDump();
     t.keys("Escape");
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
     t.keys("Escape");
@@ -80,10 +81,6 @@ TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
 TEST(EndToEndMemorize, ClosingTheTerminalStillSavesTheUnsavedBest) {
     TmuxSession t;
     ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
-    t.keys("Enter");
-    ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();
-    t.keys("n");
-    ASSERT_TRUE(t.waitFor("zurück zum HAUPTMENUE")) << t.screenDump();
     runCommand("tmux -S '" + t.paneFormat("#{socket_path}") + "' kill-pane -t e2e");
     const auto file = t.dir() / "BEST_Mer.ERG";
     for (int i = 0; i < 100 && std::filesystem::file_size(file) < 2 * 39u; ++i) std::this_thread::sleep_for(50ms);

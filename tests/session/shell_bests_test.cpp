@@ -19,10 +19,7 @@ using test::Driver;
 constexpr ExerciseKind M = ExerciseKind::Memorize, F = ExerciseKind::Windows;
 constexpr ExerciseKind B = ExerciseKind::Letters, G = ExerciseKind::Arithmetic;
 
-int program(Session& s) {
-    test::writeTimeFile(s.dataDir, 100);
-    return runProgram(s);
-}
+constexpr auto program = test::runCalibratedProgram;
 
 bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 

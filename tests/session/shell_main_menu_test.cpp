@@ -11,10 +11,7 @@ namespace {
 
 using test::Driver;
 
-int program(Session& s) {
-    test::writeTimeFile(s.dataDir, 100);
-    return runProgram(s);
-}
+constexpr auto program = test::runCalibratedProgram;
 
 TEST(MainMenu, TitleAndMenuRowsStandWhereTheyBelong) {
     Driver d;

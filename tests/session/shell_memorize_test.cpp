@@ -14,10 +14,7 @@ namespace {
 
 using test::Driver;
 
-int program(Session& s) {
-    test::writeTimeFile(s.dataDir, 100);
-    return runProgram(s);
-}
+constexpr auto program = test::runCalibratedProgram;
 
 bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 bool showsMemorizeMenu(const Driver& d) {

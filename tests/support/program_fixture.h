@@ -4,10 +4,19 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "shell/main_menu.h"
+
 namespace tvx::test {
 
 // Writes ZEIT.TVX holding this Prozentfaktor_Zeit, so that a program started in `dir` takes it
 // over and skips the first-start calibration (26 s of virtual time and a screen of its own).
 void writeTimeFile(const std::filesystem::path& dir, std::int16_t prozentfaktorZeit = 100);
+
+// The whole program in a directory that has been calibrated already (Prozentfaktor_Zeit 100),
+// so that it starts straight in the main menu.
+inline int runCalibratedProgram(Session& s) {
+    writeTimeFile(s.dataDir, 100);
+    return runProgram(s);
+}
 
 }  // namespace tvx::test
