@@ -10,6 +10,7 @@
 #include "bests/best_records.h"
 #include "console/console.h"
 #include "distraction/distraction_records.h"
+#include "letters/letter_records.h"
 #include "memorize/memorize_records.h"
 #include "shell/program_records.h"
 #include "timing/time_records.h"
@@ -40,6 +41,8 @@ struct Session {
     MemorizeRun memorizeRun;
     char distractionMark = ' ';  // the memorize run's current mark
     SymbolStrings symbols;
+
+    LetterRun letterRun;
 
     std::filesystem::path file(std::string_view name) const { return dataDir / name; }
 };
