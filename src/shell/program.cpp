@@ -28,6 +28,7 @@ void startUp(Session& s) {
     s.competition = CompetitionRecord{};
     resetUnsavedBests(s);
     s.memorizeRun = MemorizeRun{};
+    s.letterRun = LetterRun{};
     s.arithmeticPfZ = 100;
     for (ExerciseKind k : kAllKinds) prepareBestValuesFile(s, k);
     clearResultsLog(s);

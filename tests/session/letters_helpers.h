@@ -124,6 +124,6 @@ inline PlayedLetterRun playLetterRun(Driver& d, const LetterAnswerFn& answer = r
 }
 
 // The score line of the score panel (19,6)-(64,8), row 2.
-inline std::string scoreLine(const Driver& d) { return textAt(d.screen(), 19, 7, 42); }
+inline std::string scoreLine(const Driver& d) { return textAt(d.screen(), 19, 7, 43); }
 
 }  // namespace tvx::test

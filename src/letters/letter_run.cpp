@@ -1,0 +1,261 @@
+#include "letters/letter_run.h"
+
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "letters/letter_pool.h"
+#include "shell/dialogs.h"
+#include "shell/screen_kit.h"
+#include "shell/start_screens.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr int kTasks = 6;
+
+// A panel with its black shadow two columns to the right and one row below.
+struct Box {
+    int x1, y1, x2, y2;
+    int panel, text;
+};
+
+constexpr Box kStartBox{27, 9, 54, 11, colour::kMagenta, colour::kWhite};
+constexpr Box kNumberBox{12, 5, 26, 7, colour::kMagenta, colour::kWhite};
+constexpr Box kTaskBox{32, 5, 70, 7, colour::kMagenta, colour::kWhite};
+constexpr Box kLabelBox{12, 10, 26, 12, colour::kMagenta, colour::kWhite};
+constexpr Box kAnswerBox{32, 10, 46, 12, colour::kMagenta, colour::kWhite};
+constexpr Box kScoreBox{19, 6, 64, 8, colour::kLightGrey, colour::kRed};
+constexpr Box kQuestionBox{10, 6, 72, 10, colour::kMagenta, colour::kWhite};
+
+void drawBox(Session& s, const Box& b) { drawShadowPanel(s, b.x1, b.y1, b.x2, b.y2, b.panel, b.text); }
+
+void clearInBlue(Session& s, int x1, int y1, int x2, int y2) {
+    window(s, x1, y1, x2, y2);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+void eraseBox(Session& s, const Box& b) {
+    clearInBlue(s, b.x1 + 2, b.y1 + 1, b.x2 + 2, b.y2 + 1);
+    clearInBlue(s, b.x1, b.y1, b.x2, b.y2);
+}
+
+// Only the panel itself; its shadow stays for the next task, which draws it again.
+void clearPanel(Session& s, const Box& b) {
+    window(s, b.x1, b.y1, b.x2, b.y2);
+    clearInColours(s, b.panel, b.text);
+}
+
+void clearScreenBlue(Session& s) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+std::int64_t presentationMs(int grade) {
+    if (grade <= 3) return 12000;
+    if (grade <= 7) return 16000;
+    return 20000;
+}
+
+int taskPoints(int grade, int task) { return 2 * (grade - 1 + task); }
+
+void drawStartScreen(Session& s) {
+    wholeScreen(s);
+    showVerseScreen(s, colour::kBlue, colour::kGreen, "Verse_Kopfr");
+    // The verse shows through the shadow, darkened; column 54 lies under the panel.
+    window(s, kStartBox.x1 + 2, kStartBox.y1 + 1, kStartBox.x2 + 2, kStartBox.y2 + 1);
+    clearInColours(s, colour::kBlack, colour::kDarkGrey);
+    writeAt(s, 26, 1, " hr");
+    writeAt(s, 26, 2, " ll");
+    writeAt(s, 1, 3, "eschluß, daß der Mensch was"_cp);
+    window(s, kStartBox.x1, kStartBox.y1, kStartBox.x2, kStartBox.y2);
+    clearInColours(s, kStartBox.panel, kStartBox.text);
+    writeAt(s, 4, 2, "Mit RETURN geht's los!");
+    hideCursor(s);
+}
+
+// The abort question after Esc; true when the user confirmed it and the run ends.
+bool abortConfirmed(Session& s) {
+    confirmAbort(s, 'b');
+    char answer = readYesNo(s);
+    clearInBlue(s, 29, 7, 56, 12);
+    clearInBlue(s, 27, 6, 54, 11);
+    if (answer == 'N') return false;
+    s.letterRun.aborted = true;
+    showAbortNotice(s, 'b');
+    return true;
+}
+
+// False when the user broke the run off here.
+bool passStartScreen(Session& s) {
+    drawStartScreen(s);
+    for (;;) {
+        int k = readKey(s);
+        if (k == key::kReturn) return true;
+        if (k == key::kEsc) {
+            eraseBox(s, kStartBox);
+            return !abortConfirmed(s);
+        }
+    }
+}
+
+// The letter values for the grade's time; keys typed meanwhile wait until it is over.
+void presentLetters(Session& s, int grade) {
+    const LetterValues& v = s.letterRun.letters;
+    clearScreenBlue(s);
+    writeAt(s, 23, 6, "A = " + std::to_string(v.a));
+    writeAt(s, 53, 6, "B = " + std::to_string(v.b));
+    if (grade >= 4) writeAt(s, 23, 10, "C = " + std::to_string(v.c));
+    if (grade >= 8) writeAt(s, 53, 10, "D = " + std::to_string(v.d));
+    waitNominal(s, presentationMs(grade));
+}
+
+// Swallows the keys typed during the presentation; the last of them decides.
+bool lastWaitingKeyIsEsc(Session& s) {
+    int last = -1;
+    while (keyPressed(s)) last = readKey(s);
+    return last == key::kEsc;
+}
+
+// A line that is a whole number of the answer's 16 bits; anything else is read again in the
+// same one-row field, without a message.
+std::int16_t readAnswer(Session& s) {
+    for (;;) {
+        ParsedInteger n = parseInteger(readLine(s));
+        if (n.ok() && n.value >= std::numeric_limits<std::int16_t>::min() &&
+            n.value <= std::numeric_limits<std::int16_t>::max())
+            return static_cast<std::int16_t>(n.value);
+    }
+}
+
+void askTask(Session& s, int grade, int task) {
+    LetterRun& run = s.letterRun;
+    const auto i = static_cast<std::size_t>(task - 1);
+    LetterTask t = pickLetterTask(s, grade, task);
+    run.taskTexts[i] = t.text;
+    run.solutions[i] = t.value;
+
+    drawBox(s, kNumberBox);
+    writeAt(s, 4, 2, "Aufgabe " + std::to_string(task) + ":");
+    drawBox(s, kTaskBox);
+    writeAt(s, 4, 2, t.text);
+    drawBox(s, kLabelBox);
+    writeAt(s, 4, 2, "Ergebnis:");
+    showCursor(s);
+    drawBox(s, kAnswerBox);
+    window(s, 35, 11, 44, 11);
+    setColours(s, kAnswerBox.panel, kAnswerBox.text);
+    run.answers[i] = readAnswer(s);
+
+    const bool right = run.answers[i] == run.solutions[i];
+    run.verdicts[i] = right ? "wahr" : "falsch";
+    run.points[i] = static_cast<std::int8_t>(right ? taskPoints(grade, task) : 0);
+    hideCursor(s);
+    clearPanel(s, kTaskBox);
+    clearPanel(s, kAnswerBox);
+}
+
+void showScore(Session& s) {
+    const LetterRun& run = s.letterRun;
+    clearScreenBlue(s);
+    drawBox(s, kScoreBox);
+    writeAt(s, 1, 2,
+            "    Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(run.possible, 3) +
+                " Punkten erreicht.");
+}
+
+bool reviewWanted(Session& s) {
+    drawBox(s, kQuestionBox);
+    lineEnd(s);
+    writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?   "_cp);
+    lineEnd(s);
+    write(s, "                              J/ N");
+    hideCursor(s);
+    char answer = readYesNo(s);
+    eraseBox(s, kQuestionBox);
+    setColours(s, colour::kBlue, colour::kWhite);
+    return answer == 'J';
+}
+
+void finishRun(Session& s, int grade) {
+    LetterRun& run = s.letterRun;
+    int score = 0;
+    for (std::int8_t p : run.points) score += p;
+    run.score = static_cast<std::int16_t>(score);
+    run.possible = static_cast<std::int16_t>(12 * grade + 30);
+    showScore(s);
+    // The score is final once it is shown: raise the best before anything can interrupt.
+    offerBestScore(s, ExerciseKind::Letters, run.score);
+    waitForReturn(s);
+    eraseBox(s, kScoreBox);
+    if (reviewWanted(s)) {
+        showLetterReview(s, grade);
+        readLine(s);
+    }
+}
+
+struct ScreenText {
+    int column, row;
+    std::string_view text;
+};
+
+constexpr ScreenText kReviewHeads[] = {
+    {4, 5, "Aufgabe"}, {39, 5, "Lösung"_cp}, {47, 4, "Ihre"},     {47, 5, "Antwort"}, {56, 5, "Wertung"},
+    {65, 4, "Ihre"},   {65, 5, "Punkte"},    {73, 4, "mögl."_cp}, {73, 5, "Punkte"},
+};
+
+std::string givenValues(const LetterValues& v, int grade) {
+    std::string out = "Vorgegeben wurde:    A = " + std::to_string(v.a) + ",    B = " + std::to_string(v.b);
+    if (grade >= 4) out += ",    C = " + std::to_string(v.c);
+    if (grade >= 8) out += ",    D = " + std::to_string(v.d);
+    return out + ".";
+}
+
+}  // namespace
+
+void showLetterReview(Session& s, int grade) {
+    const LetterRun& run = s.letterRun;
+    clearScreenBlue(s);
+    writeAt(s, 4, 2, givenValues(run.letters, grade));
+    for (const ScreenText& t : kReviewHeads) writeAt(s, t.column, t.row, t.text);
+    gotoXY(s, 4, 6);
+    for (int k = 0; k < 75; ++k) write(s, "─"_cp);
+    for (int task = 1; task <= kTasks; ++task) {
+        const auto i = static_cast<std::size_t>(task - 1);
+        const int row = 6 + task;
+        writeAt(s, 4, row, run.taskTexts[i]);
+        writeAt(s, 40, row, rightAligned(run.solutions[i], 4));
+        writeAt(s, 48, row, rightAligned(run.answers[i], 4));
+        writeAt(s, 56, row, run.verdicts[i]);
+        writeAt(s, 67, row, rightAligned(run.points[i], 2));
+        writeAt(s, 75, row, rightAligned(taskPoints(grade, task), 2));
+    }
+    writeAt(s, 4, 15,
+            "Rechnen mit Buchstaben              Prozentfaktor_Zeit = " +
+                std::to_string(s.time.prozentfaktorZeit));
+    writeAt(s, 4, 16, "Schwierigkeit: " + std::to_string(grade));
+    setColours(s, colour::kLightGrey, colour::kRed);
+    writeAt(s, 4, 18,
+            " Von " + std::to_string(run.possible) + " Punkten haben Sie " + std::to_string(run.score) +
+                " Punkt(e) erreicht. ");
+    writeAt(s, 4, 20,
+            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) +
+                std::to_string(s.bests[ExerciseKind::Letters].score) + ". ");
+    setColours(s, colour::kBlue, colour::kWhite);
+    writeAt(s, 48, 24, "Bitte RETURN drücken"_cp);
+}
+
+void runLetterArithmetic(Session& s, int grade) {
+    s.letterRun = LetterRun{};
+    s.letterRun.grade = static_cast<std::uint8_t>(grade);
+    drawLetterValues(s, grade);
+    if (!passStartScreen(s)) return;
+    presentLetters(s, grade);
+    if (lastWaitingKeyIsEsc(s) && abortConfirmed(s)) return;
+    clearScreenBlue(s);
+    for (int task = 1; task <= kTasks; ++task) askTask(s, grade, task);
+    finishRun(s, grade);
+}
+
+}  // namespace tvx
