@@ -4,6 +4,7 @@
 
 #include "bests/save_menu.h"
 #include "distraction/distraction_menu.h"
+#include "letters/letter_menu.h"
 #include "memorize/memorize_menu.h"
 #include "shell/screen_kit.h"
 #include "timing/time_setting.h"
@@ -98,6 +99,11 @@ void mainMenu(Session& s) {
         do {
             memorizeMenu(s);
         } while (s.menuKeys.memorize != key::kEsc);
+        break;
+    case 'B': case 'b':
+        do {
+            letterMenu(s);
+        } while (s.menuKeys.letters != key::kEsc);
         break;
     case 'Z': case 'z':
         timeSettingScreen(s);
