@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "arithmetic/arithmetic_records.h"
 #include "bests/best_records.h"
 #include "console/console.h"
 #include "distraction/distraction_records.h"
@@ -40,6 +41,8 @@ struct Session {
     MemorizeRun memorizeRun;
     char distractionMark = ' ';  // the memorize run's current mark
     SymbolStrings symbols;
+
+    GameRun gameRun;  // the latest arithmetic game
 
     std::filesystem::path file(std::string_view name) const { return dataDir / name; }
 };

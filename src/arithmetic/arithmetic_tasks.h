@@ -1,0 +1,31 @@
+// The tasks of the arithmetic game: the numbers each grade draws and the divisor search.
+#pragma once
+
+#include <cstdint>
+
+#include "arithmetic/arithmetic_records.h"
+#include "shell/session.h"
+
+namespace tvx {
+
+// Every right and timely result or sum earns grade + 1 points; twelve tasks with a result
+// and a sum each make the possible points.
+inline int pointsPerAnswer(int grade) { return grade + 1; }
+inline int possiblePoints(int grade) { return 24 * (grade + 1); }
+
+// The divisors of a division are drawn from 2 to limit + 1.
+int divisorLimit(int grade);
+
+struct DivisorSearch {
+    std::int16_t divisor;
+    int tries;
+};
+// Reseeds, then draws divisors until one divides `first` or `first` tries are used up; after
+// the last try the task becomes first : first for a multiple of 5, else first : 1.
+DivisorSearch findDivisor(Session& s, std::int16_t first, int limit);
+
+// Reseeds and draws the operation and numbers of one task of grade 1 to 8: odd grades add and
+// subtract only, even grades use all four operations.
+GameTask drawGameTask(Session& s, int grade);
+
+}  // namespace tvx
