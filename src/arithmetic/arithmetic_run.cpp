@@ -195,28 +195,20 @@ bool continueAfterEsc(Game& g, int i) {
 }
 
 // Each step is drawn and presented on its own and waits from that moment, so the number
-// moves evenly. The run ends when the cursor behind the number reaches the top or bottom row,
-// the last column, or, with the number at the left edge, the column behind it.
+// moves evenly.
 bool runSecondNumber(Game& g, int i) {
     Session& s = g.s;
     const GameTask& t = g.run.tasks[static_cast<std::size_t>(i - 1)];
     g.run.bestShown = g.best.score;
     const std::string number = std::to_string(t.second);
     const int length = static_cast<int>(number.size());
-    const int stopColumn = 1 + length;
     const std::int64_t stepMs = 300LL * (g.grade - 1) + 800;
     clearPlayArea(s);
     hideCursor(s);
     for (int step = 1;; ++step) {
-        int x = 20, y = 9;
-        switch (t.operation) {
-            case Operation::Add: y = 10 - step; break;
-            case Operation::Subtract: y = 8 + step; break;
-            case Operation::Multiply: x = 20 + step; break;
-            case Operation::Divide: x = 20 - step; break;
-        }
+        const PlayAreaPosition p = runPosition(t.operation, step);
         clearPlayArea(s);
-        writeAt(s, x, y, number);
+        writeAt(s, p.x, p.y, number);
         waitScaled(g, stepMs);
         int last = -1;
         while (keyPressed(s)) last = readKey(s);
@@ -224,10 +216,9 @@ bool runSecondNumber(Game& g, int i) {
             if (!continueAfterEsc(g, i)) return false;
             inWindow(s, kPlayArea);
             setColours(s, colour::kBlue, colour::kWhite);
-            gotoXY(s, x + length, y);
+            gotoXY(s, p.x + length, p.y);
         }
-        const int cursorX = x + length;
-        if (y == 1 || y == 17 || cursorX == 39 || cursorX == stopColumn) break;
+        if (runEnds(p, length)) break;
     }
     clearPlayArea(s);
     return true;

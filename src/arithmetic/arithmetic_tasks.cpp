@@ -86,4 +86,19 @@ GameTask drawGameTask(Session& s, int grade) {
     return t;
 }
 
+PlayAreaPosition runPosition(Operation operation, int step) {
+    switch (operation) {
+        case Operation::Add: return {20, 10 - step};
+        case Operation::Subtract: return {20, 8 + step};
+        case Operation::Multiply: return {20 + step, 9};
+        case Operation::Divide: return {20 - step, 9};
+    }
+    return {20, 9};
+}
+
+bool runEnds(PlayAreaPosition p, int length) {
+    const int cursorX = p.x + length;
+    return p.y == 1 || p.y == 17 || cursorX == 39 || cursorX == 1 + length;
+}
+
 }  // namespace tvx

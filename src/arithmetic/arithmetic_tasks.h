@@ -28,4 +28,14 @@ DivisorSearch findDivisor(Session& s, std::int16_t first, int limit);
 // subtract only, even grades use all four operations.
 GameTask drawGameTask(Session& s, int grade);
 
+// The run of the second number, in play-area positions (39 columns, 17 rows, the middle at
+// (20, 9)): at step s it stands s cells from the middle in the direction of its operation.
+struct PlayAreaPosition {
+    int x, y;
+};
+PlayAreaPosition runPosition(Operation operation, int step);
+// Whether the run ends with the number of `length` digits at `p`: the cursor behind it has
+// reached the top or bottom row or the last column, or the number stands at the left edge.
+bool runEnds(PlayAreaPosition p, int length);
+
 }  // namespace tvx

@@ -140,5 +140,32 @@ TEST(ArithmeticTasks, TheDivisorSearchAndItsTriesRule) {
     EXPECT_EQ(findDivisor(g.session, 23, 11).tries, 23);
 }
 
+// Up and down the number runs 9 steps to the edge row; right until the cursor behind it
+// reaches the last column; left until it stands in column 1, however many digits it has.
+TEST(ArithmeticTasks, TheSecondNumberRunsToTheEdgeOfThePlayArea) {
+    struct Case {
+        Operation operation;
+        int length;
+        int steps;
+        PlayAreaPosition last;
+    };
+    const Case cases[] = {
+        {Operation::Add, 1, 9, {20, 1}},       {Operation::Add, 3, 9, {20, 1}},
+        {Operation::Subtract, 2, 9, {20, 17}}, {Operation::Multiply, 1, 18, {38, 9}},
+        {Operation::Multiply, 2, 17, {37, 9}}, {Operation::Divide, 1, 19, {1, 9}},
+        {Operation::Divide, 2, 19, {1, 9}},    {Operation::Divide, 3, 19, {1, 9}},
+        {Operation::Divide, 4, 19, {1, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.operation) * 10 + c.length);
+        int step = 1;
+        while (!runEnds(runPosition(c.operation, step), c.length) && step < 40) ++step;
+        EXPECT_EQ(step, c.steps);
+        PlayAreaPosition p = runPosition(c.operation, step);
+        EXPECT_EQ(p.x, c.last.x);
+        EXPECT_EQ(p.y, c.last.y);
+    }
+}
+
 }  // namespace
 }  // namespace tvx
