@@ -148,8 +148,8 @@ void showTaskNumber(Session& s, int i) {
     write(s, "Aufgabe " + std::to_string(i));
 }
 
-// One to three digits end in screen column 29, where the legend has its centre; the four
-// digits of 1000 keep that end too, and the panel.
+// The number starts where the legend had its centre, screen column 28 (27 for three digits);
+// the four digits of 1000 start at 26, ending in column 29 like two and three digits do.
 void showFirstNumber(Game& g, const GameTask& t) {
     Session& s = g.s;
     const std::string number = std::to_string(t.first);
