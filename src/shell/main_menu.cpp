@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "arithmetic/arithmetic_menu.h"
 #include "bests/save_menu.h"
 #include "distraction/distraction_menu.h"
 #include "letters/letter_menu.h"
@@ -104,6 +105,11 @@ void mainMenu(Session& s) {
         do {
             letterMenu(s);
         } while (s.menuKeys.letters != key::kEsc);
+        break;
+    case 'G': case 'g':
+        do {
+            arithmeticMenu(s, s.bests[ExerciseKind::Arithmetic], s.time.prozentfaktorZeit);
+        } while (s.menuKeys.arithmetic != key::kEsc);
         break;
     case 'Z': case 'z':
         timeSettingScreen(s);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "arithmetic/arithmetic_records.h"
 #include "bests/best_records.h"
 #include "console/console.h"
 #include "distraction/distraction_records.h"
@@ -43,6 +44,7 @@ struct Session {
     SymbolStrings symbols;
 
     LetterRun letterRun;
+    GameRun gameRun;  // the latest arithmetic game
 
     std::filesystem::path file(std::string_view name) const { return dataDir / name; }
 };

@@ -1,0 +1,119 @@
+#include "arithmetic/arithmetic_end.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "arithmetic/arithmetic_tasks.h"
+#include "shell/screen_kit.h"
+
+namespace tvx {
+
+namespace {
+
+void clearScreenBlue(Session& s) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+void paintBlue(Session& s, int x1, int y1, int x2, int y2) {
+    window(s, x1, y1, x2, y2);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+bool compareWanted(Session& s) {
+    drawShadowPanel(s, 10, 6, 72, 10, colour::kMagenta, colour::kWhite);
+    lineEnd(s);
+    writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?   "_cp);
+    lineEnd(s);
+    hideCursor(s);
+    write(s, "                              J/ N");
+    char answer = readYesNo(s);
+    paintBlue(s, 7, 7, 74, 11);
+    paintBlue(s, 5, 6, 72, 10);
+    setColours(s, colour::kBlue, colour::kWhite);
+    return answer == 'J';
+}
+
+struct ScreenText {
+    int column, row;
+    std::string_view text;
+};
+
+constexpr ScreenText kHeads[] = {
+    {5, 3, "Nr."},       {12, 3, "Aufgabe"}, {23, 3, "Ergebnis"}, {34, 2, "Ihr"},
+    {34, 3, "Ergebnis"}, {45, 3, "Summe"},   {53, 2, "Ihre"},     {53, 3, "Summe"},
+    {61, 2, "Ihre"},     {61, 3, "Punkte"},  {70, 2, "mögl."_cp}, {70, 3, "Punkte"},
+};
+
+std::string dash(int width) { return rightAligned("-", width); }
+
+void writeTaskRow(Session& s, int grade, int k) {
+    const GameRun& run = s.gameRun;
+    const GameTask& t = run.tasks[static_cast<std::size_t>(k - 1)];
+    const int row = 4 + k;
+    const int reached = std::min<int>(run.resultsReached, kGameTasks);
+    const bool played = k <= reached && t.first != -1;
+    writeAt(s, 5, row, rightAligned(k, 2) + ".");
+    if (played) {
+        writeAt(s, 12, row, rightAligned(t.first, 3) + " " + t.sign + " " + rightAligned(t.second, 2));
+        writeAt(s, 25, row, rightAligned(t.result, 3));
+        writeAt(s, 36, row, t.answered() ? rightAligned(t.answer, 3) : dash(3));
+        const bool sumShown = k <= run.sumsReached && t.sumAnswered();
+        writeAt(s, 45, row, sumShown ? rightAligned(t.sum, 4) : dash(4));
+        writeAt(s, 53, row, sumShown ? rightAligned(t.sumAnswer, 4) : dash(4));
+        std::string points = t.answered() ? rightAligned(t.points, 2) : rightAligned("0", 2);
+        if (t.answered() && t.interrupted) points += rightAligned("U", 3);
+        writeAt(s, 63, row, points);
+    } else {
+        writeAt(s, 12, row, dash(3) + " - " + dash(2));
+        writeAt(s, 25, row, dash(3));
+        writeAt(s, 36, row, dash(3));
+        writeAt(s, 45, row, dash(4));
+        writeAt(s, 53, row, dash(4));
+        writeAt(s, 63, row, rightAligned("0", 2));
+    }
+    writeAt(s, 72, row, rightAligned(2 * pointsPerAnswer(grade), 2));
+}
+
+}  // namespace
+
+void showGameEnd(Session& s, int grade) {
+    const GameRun& run = s.gameRun;
+    clearScreenBlue(s);
+    drawShadowPanel(s, 19, 6, 63, 8, colour::kLightGrey, colour::kRed);
+    writeAt(s, 1, 2,
+            "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(possiblePoints(grade), 3) +
+                " Punkten erreicht.");
+    waitForReturn(s);
+    paintBlue(s, 21, 7, 65, 9);
+    paintBlue(s, 19, 6, 63, 8);
+    clearScreenBlue(s);
+    if (compareWanted(s)) showGameResults(s, grade);
+}
+
+void showGameResults(Session& s, int grade) {
+    const GameRun& run = s.gameRun;
+    clearScreenBlue(s);
+    for (const ScreenText& t : kHeads) writeAt(s, t.column, t.row, t.text);
+    gotoXY(s, 4, 4);
+    for (int i = 0; i < 73; ++i) write(s, "─"_cp);
+    for (int k = 1; k <= kGameTasks; ++k) writeTaskRow(s, grade, k);
+
+    writeAt(s, 37, 18, "Prozentfaktor_Zeit = " + std::to_string(run.percentage));
+    writeAt(s, 5, 19, "Spiel mit Grundrechenarten:");
+    writeAt(s, 5, 20, "Schwierigkeit " + std::to_string(grade));
+    writeAt(s, 37, 19, "Für jedes richtige Ergebnis und für jede"_cp);
+    writeAt(s, 37, 20, "richtige Summe gibt es " + std::to_string(pointsPerAnswer(grade)) + " Punkte.");
+    setColours(s, colour::kLightGrey, colour::kRed);
+    writeAt(s, 5, 22,
+            " Von " + std::to_string(run.possible) + std::string(" möglichen Punkten haben Sie "_cp) +
+                std::to_string(run.score) + " Punkte erreicht. ");
+    writeAt(s, 5, 24,
+            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) +
+                std::to_string(run.bestShown) + ". ");
+    setColours(s, colour::kBlue, colour::kWhite);
+    waitForReturn(s);
+}
+
+}  // namespace tvx

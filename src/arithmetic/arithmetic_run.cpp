@@ -1,0 +1,356 @@
+#include "arithmetic/arithmetic_run.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "arithmetic/arithmetic_end.h"
+#include "arithmetic/arithmetic_tasks.h"
+#include "shell/dialogs.h"
+#include "shell/screen_kit.h"
+#include "shell/start_screens.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr std::string_view kSlogan = "* Mathe ist schööön ** Mathe ist schööön **"_cp;
+
+struct Rect {
+    int x1, y1, x2, y2;
+};
+
+constexpr Rect kStartPanel{27, 9, 54, 11};
+constexpr Rect kStartQuestion{25, 6, 56, 11};
+constexpr Rect kPlayQuestion{12, 8, 43, 13};
+constexpr Rect kPlayArea{9, 4, 47, 20};
+constexpr Rect kTaskLine{9, 23, 45, 23};
+constexpr Rect kResultPanel{59, 3, 71, 7};
+constexpr Rect kSumPanel{59, 8, 71, 12};
+constexpr Rect kWrongResultNote{59, 19, 71, 21};
+constexpr Rect kLateResultNote{59, 15, 71, 21};
+constexpr Rect kLateSumNote{59, 14, 71, 21};
+constexpr Rect kWrongSumNote{59, 18, 71, 21};
+
+// The limits for typing a result and a sum, on the monotonic clock: a day that changes while
+// the user types must not decide whether an answer was in time.
+constexpr std::int64_t kResultLimitMs = 12000;
+constexpr std::int64_t kSumLimitMs = 20000;
+constexpr std::size_t kAnswerLength = 10;
+
+// What every step of a game works with.
+struct Game {
+    Session& s;
+    GameRun& run;
+    KindBest& best;
+    int grade;
+    std::int16_t percentage;
+    int runningTotal = 0;
+};
+
+void inWindow(Session& s, Rect r) { window(s, r.x1, r.y1, r.x2, r.y2); }
+
+void paintBlue(Session& s, Rect r) {
+    inWindow(s, r);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+Rect shadowOf(Rect r) { return {r.x1 + 2, r.y1 + 1, r.x2 + 2, r.y2 + 1}; }
+
+// A panel and its shadow disappear into the blue screen.
+void erasePanel(Session& s, Rect r) {
+    paintBlue(s, shadowOf(r));
+    paintBlue(s, r);
+}
+
+void drawPanel(Session& s, Rect r, int bg, int fg) { drawShadowPanel(s, r.x1, r.y1, r.x2, r.y2, bg, fg); }
+
+void clearPlayArea(Session& s) { paintBlue(s, kPlayArea); }
+
+void waitScaled(Game& g, std::int64_t nominalMs) { g.s.con.waitMs(scaledMs(g.percentage, nominalMs)); }
+
+// The game's score replaces the best when it is greater, or already when it is equal.
+void raiseBest(Game& g, bool equalReplaces) {
+    if (g.run.score > g.best.score || (equalReplaces && g.run.score == g.best.score)) {
+        g.best.score = g.run.score;
+        g.best.scorePfZ = g.percentage;
+    }
+}
+
+void startGame(Game& g) {
+    GameRun& run = g.run;
+    run = GameRun{};
+    run.grade = g.grade;
+    run.percentage = g.percentage;
+}
+
+// False when the user broke the game off on its start screen.
+bool passStartScreen(Game& g) {
+    Session& s = g.s;
+    wholeScreen(s);
+    showBannerScreen(s, colour::kBlue, colour::kGreen, 25, kSlogan);
+    // The banner shows through the shadow, darkened.
+    inWindow(s, shadowOf(kStartPanel));
+    clearInColours(s, colour::kBlack, colour::kDarkGrey);
+    writeAt(s, 27, 1, " *");
+    writeAt(s, 27, 2, "**");
+    writeAt(s, 1, 3, "ön *** Mathe ist schööön **"_cp);
+    inWindow(s, kStartPanel);
+    clearInColours(s, colour::kMagenta, colour::kWhite);
+    writeAt(s, 4, 2, "Mit RETURN geht's los!");
+    hideCursor(s);
+    for (;;) {
+        int k = readKey(s);
+        if (k == key::kReturn) return true;
+        if (k == key::kEsc) break;
+    }
+    erasePanel(s, kStartPanel);
+    confirmAbort(s, 's');
+    char answer = readYesNo(s);
+    erasePanel(s, kStartQuestion);
+    if (answer == 'N') return true;
+    g.run.abortedAtStart = true;
+    showAbortNotice(s, 's');
+    return false;
+}
+
+// The magenta bars and frame round the play area, and the directions of the operations.
+void drawField(Game& g) {
+    Session& s = g.s;
+    wholeScreen(s);
+    setColours(s, colour::kBlue, colour::kWhite);
+    hideCursor(s);
+    clearWindow(s);
+    drawFrameInColours(s, 6, 3, 7, 21, colour::kMagenta, colour::kMagenta);
+    drawFrameInColours(s, 8, 3, 48, 21, colour::kMagenta, colour::kMagenta);
+    drawFrameInColours(s, 49, 3, 50, 21, colour::kMagenta, colour::kMagenta);
+    inWindow(s, kPlayArea);
+    setColours(s, colour::kBlue, colour::kWhite);
+    std::string legend;
+    for (int i = 0; i < 6; ++i) legend += ":  ";
+    legend += "   ";
+    for (int i = 0; i < 6; ++i) legend += "*  ";
+    writeAt(s, 2, 9, legend);
+    for (int row = 8; row >= 1; --row) writeAt(s, 20, row, "+");
+    for (int row = 10; row <= 17; ++row) writeAt(s, 20, row, "-");
+    wholeScreen(s);
+    setColours(s, colour::kBlue, colour::kWhite);
+    constexpr std::string_view kGoOn = "  Weiter mit RETURN";
+    writeAt(s, 55, 21, kGoOn);
+    waitForReturn(s);
+    writeAt(s, 55, 21, std::string(kGoOn.size(), ' '));
+    g.run.possible = static_cast<std::int16_t>(possiblePoints(g.grade));
+}
+
+void showTaskNumber(Session& s, int i) {
+    inWindow(s, kTaskLine);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    write(s, "Aufgabe " + std::to_string(i));
+}
+
+// The number starts where the legend had its centre, screen column 28 (27 for three digits);
+// the four digits of 1000 start at 26, ending in column 29 like two and three digits do.
+void showFirstNumber(Game& g, const GameTask& t) {
+    Session& s = g.s;
+    const std::string number = std::to_string(t.first);
+    const Rect panel{23, 11, number.size() == 2 ? 34 : 33, 13};
+    inWindow(s, panel);
+    clearInColours(s, colour::kMagenta, colour::kWhite);
+    const int column = number.size() <= 2 ? 6 : number.size() == 3 ? 5 : 4;
+    writeAt(s, column, 2, number);
+    hideCursor(s);
+    waitScaled(g, 6000);
+    paintBlue(s, panel);
+    waitScaled(g, 6000);
+}
+
+void markNotPlayed(GameRun& run, int fromTask) {
+    for (int k = fromTask; k <= kGameTasks; ++k) {
+        GameTask& t = run.tasks[static_cast<std::size_t>(k - 1)];
+        t.first = -1;
+        t.second = -1;
+        t.sign = '-';
+    }
+}
+
+// Esc after a step of the running number. False when the user broke the game off; the end
+// screens have been shown then.
+bool continueAfterEsc(Game& g, int i) {
+    Session& s = g.s;
+    confirmAbort(s, 'S');
+    char answer = readYesNo(s);
+    clearPlayArea(s);
+    erasePanel(s, kPlayQuestion);
+    if (answer == 'N') {
+        g.run.tasks[static_cast<std::size_t>(i - 1)].interrupted = true;
+        return true;
+    }
+    markNotPlayed(g.run, i);
+    // The score is final from the moment the end screen shows it.
+    raiseBest(g, true);
+    g.run.bestShown = g.best.score;
+    g.run.abortedInPlay = true;
+    showGameEnd(s, g.grade);
+    return false;
+}
+
+// Each step is drawn and presented on its own and waits from that moment, so the number
+// moves evenly.
+bool runSecondNumber(Game& g, int i) {
+    Session& s = g.s;
+    const GameTask& t = g.run.tasks[static_cast<std::size_t>(i - 1)];
+    g.run.bestShown = g.best.score;
+    const std::string number = std::to_string(t.second);
+    const int length = static_cast<int>(number.size());
+    const std::int64_t stepMs = 300LL * (g.grade - 1) + 800;
+    clearPlayArea(s);
+    hideCursor(s);
+    for (int step = 1;; ++step) {
+        const PlayAreaPosition p = runPosition(t.operation, step);
+        clearPlayArea(s);
+        writeAt(s, p.x, p.y, number);
+        waitScaled(g, stepMs);
+        int last = -1;
+        while (keyPressed(s)) last = readKey(s);
+        if (last == key::kEsc) {
+            if (!continueAfterEsc(g, i)) return false;
+            inWindow(s, kPlayArea);
+            setColours(s, colour::kBlue, colour::kWhite);
+            gotoXY(s, p.x + length, p.y);
+        }
+        if (runEnds(p, length)) break;
+    }
+    clearPlayArea(s);
+    return true;
+}
+
+// A note in light grey with red text: its rows below an empty first one, until Return.
+void showNote(Session& s, Rect panel, std::initializer_list<std::string_view> rows) {
+    drawPanel(s, panel, colour::kLightGrey, colour::kRed);
+    lineEnd(s);
+    for (std::string_view row : rows) writeLine(s, row);
+    hideCursor(s);
+    waitForReturn(s);
+    erasePanel(s, panel);
+}
+
+std::string errorCount(const Game& g) { return "  " + std::to_string(g.run.errors) + ".Fehler!"; }
+
+// Reads at (3,4) of the current panel until a line converts; a refused line is wiped first.
+std::int32_t readNumber(Session& s, std::string& line) {
+    for (;;) {
+        gotoXY(s, 3, 4);
+        std::string typed = readLine(s, kAnswerLength);
+        ParsedInteger n = parseInteger(typed);
+        if (n.ok()) {
+            line = typed;
+            return n.value;
+        }
+        gotoXY(s, 3, 4);
+        write(s, std::string(kAnswerLength, ' '));
+    }
+}
+
+// Opens an input panel and reads a number into `answer` and `line`; returns the time taken.
+std::int64_t askNumber(Session& s, Rect panel, std::string_view label, std::int32_t& answer,
+                       std::string& line) {
+    drawPanel(s, panel, colour::kMagenta, colour::kWhite);
+    writeAt(s, 1, 2, label);
+    showCursor(s);
+    const std::int64_t start = s.con.nowMs();
+    answer = readNumber(s, line);
+    return s.con.nowMs() - start;
+}
+
+void takeSum(Game& g, int i) {
+    Session& s = g.s;
+    GameRun& run = g.run;
+    GameTask& t = run.tasks[static_cast<std::size_t>(i - 1)];
+    const std::int64_t elapsed = askNumber(s, kSumPanel, "  Summe:", t.sumAnswer, t.sumLine);
+    hideCursor(s);
+    const bool right = t.sumAnswer >= 0 && t.sumAnswer == t.sum;
+    erasePanel(s, kSumPanel);
+    erasePanel(s, kResultPanel);
+    if (right && elapsed <= kSumLimitMs) {
+        if (i < kGameTasks) run.sumsReached = static_cast<std::uint8_t>(i + 1);
+        run.sumsAllowed = true;
+        if (!t.interrupted) {
+            const int n = pointsPerAnswer(g.grade);
+            t.points = static_cast<std::uint8_t>(t.points + n);
+            run.score = static_cast<std::uint8_t>(run.score + n);
+        }
+        return;
+    }
+    run.sumsAllowed = false;
+    if (right) {
+        showNote(s, kLateSumNote,
+                 {"  Summen-", "  fehler!", "", "  wegen", "  Zeitüber-"_cp, "  schreitung"});
+    } else {
+        showNote(s, kWrongSumNote, {"   Summen-", "   Fehler!"});
+    }
+}
+
+void takeResult(Game& g, int i) {
+    Session& s = g.s;
+    GameRun& run = g.run;
+    GameTask& t = run.tasks[static_cast<std::size_t>(i - 1)];
+    const std::int64_t elapsed = askNumber(s, kResultPanel, "  Ergebnis:", t.answer, t.answerLine);
+    if (t.answer != t.result) {
+        ++run.errors;
+        t.points = 0;
+        showNote(s, kWrongResultNote, {errorCount(g)});
+        erasePanel(s, kResultPanel);
+    } else if (elapsed > kResultLimitMs) {
+        t.points = 0;
+        ++run.errors;
+        showNote(s, kLateResultNote, {errorCount(g), "", "  wegen", "  Zeitüber-"_cp, "  schreitung"});
+    } else {
+        const int n = pointsPerAnswer(g.grade);
+        t.points = static_cast<std::uint8_t>(n);
+        if (!t.interrupted) run.score = static_cast<std::uint8_t>(run.score + n);
+    }
+    if (t.interrupted) t.points = 0;
+    if (run.errors == 0 && run.sumsAllowed) takeSum(g, i);
+    erasePanel(s, kResultPanel);
+    hideCursor(s);
+    if (run.errors < 2) {
+        run.resultsReached = static_cast<std::uint8_t>(i + 1);
+        return;
+    }
+    raiseBest(g, false);
+    run.bestShown = g.best.score;
+    showAbortNotice(s, 'z');
+    showGameEnd(s, g.grade);
+}
+
+// One task; false when the game has ended in it.
+bool playTask(Game& g, int i) {
+    Session& s = g.s;
+    GameTask& t = g.run.tasks[static_cast<std::size_t>(i - 1)];
+    clearPlayArea(s);
+    t = drawGameTask(s, g.grade);
+    clearPlayArea(s);
+    showTaskNumber(s, i);
+    showFirstNumber(g, t);
+    if (!runSecondNumber(g, i)) return false;
+    g.runningTotal += t.result;
+    t.sum = static_cast<std::int16_t>(g.runningTotal);
+    takeResult(g, i);
+    raiseBest(g, false);
+    g.run.bestShown = g.best.score;
+    return g.run.errors < 2;
+}
+
+}  // namespace
+
+void runArithmeticGame(Session& s, int grade, KindBest& best, std::int16_t& percentage) {
+    Game g{s, s.gameRun, best, grade, percentage};
+    startGame(g);
+    if (!passStartScreen(g)) return;
+    drawField(g);
+    for (int i = 1; i <= kGameTasks; ++i)
+        if (!playTask(g, i)) return;
+    showGameEnd(s, grade);
+}
+
+}  // namespace tvx
