@@ -28,6 +28,7 @@ void startUp(Session& s) {
     s.competition = CompetitionRecord{};
     resetUnsavedBests(s);
     s.memorizeRun = MemorizeRun{};
+    s.windowsRun = WindowsRun{};
     s.arithmeticPfZ = 100;
     for (ExerciseKind k : kAllKinds) prepareBestValuesFile(s, k);
     clearResultsLog(s);

@@ -13,6 +13,7 @@
 #include "memorize/memorize_records.h"
 #include "shell/program_records.h"
 #include "timing/time_records.h"
+#include "windows/windows_records.h"
 
 namespace tvx {
 
@@ -40,6 +41,8 @@ struct Session {
     MemorizeRun memorizeRun;
     char distractionMark = ' ';  // the memorize run's current mark
     SymbolStrings symbols;
+
+    WindowsRun windowsRun;
 
     std::filesystem::path file(std::string_view name) const { return dataDir / name; }
 };
