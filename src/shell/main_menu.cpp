@@ -7,6 +7,7 @@
 #include "memorize/memorize_menu.h"
 #include "shell/screen_kit.h"
 #include "timing/time_setting.h"
+#include "windows/windows_menu.h"
 
 namespace tvx {
 
@@ -98,6 +99,11 @@ void mainMenu(Session& s) {
         do {
             memorizeMenu(s);
         } while (s.menuKeys.memorize != key::kEsc);
+        break;
+    case 'F': case 'f':
+        do {
+            windowsMenu(s);
+        } while (s.menuKeys.windows != key::kEsc);
         break;
     case 'Z': case 'z':
         timeSettingScreen(s);
