@@ -9,6 +9,7 @@
 #include "memorize/memorize_menu.h"
 #include "shell/screen_kit.h"
 #include "timing/time_setting.h"
+#include "windows/windows_menu.h"
 
 namespace tvx {
 
@@ -110,6 +111,11 @@ void mainMenu(Session& s) {
         do {
             arithmeticMenu(s, s.bests[ExerciseKind::Arithmetic], s.time.prozentfaktorZeit);
         } while (s.menuKeys.arithmetic != key::kEsc);
+        break;
+    case 'F': case 'f':
+        do {
+            windowsMenu(s);
+        } while (s.menuKeys.windows != key::kEsc);
         break;
     case 'Z': case 'z':
         timeSettingScreen(s);

@@ -29,6 +29,7 @@ void startUp(Session& s) {
     resetUnsavedBests(s);
     s.memorizeRun = MemorizeRun{};
     s.letterRun = LetterRun{};
+    s.windowsRun = WindowsRun{};
     s.arithmeticPfZ = 100;
     for (ExerciseKind k : kAllKinds) prepareBestValuesFile(s, k);
     clearResultsLog(s);

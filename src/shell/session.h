@@ -15,6 +15,7 @@
 #include "memorize/memorize_records.h"
 #include "shell/program_records.h"
 #include "timing/time_records.h"
+#include "windows/windows_records.h"
 
 namespace tvx {
 
@@ -45,6 +46,7 @@ struct Session {
 
     LetterRun letterRun;
     GameRun gameRun;  // the latest arithmetic game
+    WindowsRun windowsRun;
 
     std::filesystem::path file(std::string_view name) const { return dataDir / name; }
 };

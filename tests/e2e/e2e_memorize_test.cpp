@@ -85,8 +85,14 @@ TEST(EndToEndMemorize, ClosingTheTerminalStillSavesTheUnsavedBest) {
     const auto file = t.dir() / "BEST_Mer.ERG";
     for (int i = 0; i < 100 && std::filesystem::file_size(file) < 2 * 39u; ++i) std::this_thread::sleep_for(50ms);
     ASSERT_EQ(std::filesystem::file_size(file), 2 * 39u);
-    std::string log = runCommand("cat '" + (t.dir() / "ERGEBNIS.TXT").string() + "'");
-    EXPECT_NE(log.find("MERK    :      82/ 4/  \r\n"), std::string::npos) << log;
+    // The results log is appended after the best-values file: give it the same time.
+    const std::string line = "MERK    :      82/ 4/  \r\n";
+    std::string log;
+    for (int i = 0; i < 100 && log.find(line) == std::string::npos; ++i) {
+        if (i > 0) std::this_thread::sleep_for(50ms);
+        log = runCommand("cat '" + (t.dir() / "ERGEBNIS.TXT").string() + "'");
+    }
+    EXPECT_NE(log.find(line), std::string::npos) << log;
 }
 
 }  // namespace
