@@ -102,6 +102,11 @@ void mainMenu(Session& s) {
             memorizeMenu(s);
         } while (s.menuKeys.memorize != key::kEsc);
         break;
+    case 'F': case 'f':
+        do {
+            windowsMenu(s);
+        } while (s.menuKeys.windows != key::kEsc);
+        break;
     case 'B': case 'b':
         do {
             letterMenu(s);
@@ -111,11 +116,6 @@ void mainMenu(Session& s) {
         do {
             arithmeticMenu(s, s.bests[ExerciseKind::Arithmetic], s.time.prozentfaktorZeit);
         } while (s.menuKeys.arithmetic != key::kEsc);
-        break;
-    case 'F': case 'f':
-        do {
-            windowsMenu(s);
-        } while (s.menuKeys.windows != key::kEsc);
         break;
     case 'Z': case 'z':
         timeSettingScreen(s);
