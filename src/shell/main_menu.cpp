@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "bests/save_menu.h"
+#include "competition/competition.h"
 #include "distraction/distraction_menu.h"
 #include "memorize/memorize_menu.h"
 #include "shell/screen_kit.h"
@@ -99,10 +100,12 @@ void mainMenu(Session& s) {
             memorizeMenu(s);
         } while (s.menuKeys.memorize != key::kEsc);
         break;
+    case 'W': case 'w': competitionSetup(s); break;
     case 'Z': case 'z':
         timeSettingScreen(s);
         if (s.time.prozentfaktorZeit >= 1) s.time.recomputeTimeFactor();
         break;
+    case 'E': case 'e': bestResultsOverview(s); break;
     case 'R': case 'r': distractionMenu(s); break;
     case 'S': case 's': saveMenuLoop(s); break;
     case 'I': case 'i': aboutBox(s); break;
