@@ -4,6 +4,7 @@
 
 #include "arithmetic/arithmetic_menu.h"
 #include "bests/save_menu.h"
+#include "competition/competition.h"
 #include "distraction/distraction_menu.h"
 #include "letters/letter_menu.h"
 #include "memorize/memorize_menu.h"
@@ -117,10 +118,12 @@ void mainMenu(Session& s) {
             arithmeticMenu(s, s.bests[ExerciseKind::Arithmetic], s.time.prozentfaktorZeit);
         } while (s.menuKeys.arithmetic != key::kEsc);
         break;
+    case 'W': case 'w': competitionSetup(s); break;
     case 'Z': case 'z':
         timeSettingScreen(s);
         if (s.time.prozentfaktorZeit >= 1) s.time.recomputeTimeFactor();
         break;
+    case 'E': case 'e': bestResultsOverview(s); break;
     case 'R': case 'r': distractionMenu(s); break;
     case 'S': case 's': saveMenuLoop(s); break;
     case 'I': case 'i': aboutBox(s); break;

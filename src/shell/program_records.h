@@ -35,10 +35,16 @@ struct UnsavedBests {
     const KindBest& operator[](ExerciseKind k) const { return kinds[static_cast<int>(k)]; }
 };
 
+// One part of a competition: what the entry form took and what the run made of it.
 struct CompetitionPart {
-    std::uint8_t partNumber = 0;
+    char partKind = 'a';      // m, f, b, g (either case) or a for a skipped part, as typed
+    char partGradeKey = '0';  // the grade key as typed; '0' for a skipped part
+    std::uint8_t partGrade = 0;
+    std::uint8_t partNumber = 0;  // its place among the announced parts; 0: not announced
+    char partResult = 'a';        // a: not played; the kind as typed; h, k, i, l: broken off
     std::int16_t partScore = 0;
     std::int16_t partMaximum = 0;
+    char partMark = '-';  // the first distraction of a memorize part, '-' otherwise
 };
 
 struct CompetitionRecord {

@@ -1,0 +1,243 @@
+#include <array>
+#include <string>
+
+#include "arithmetic/arithmetic_run.h"
+#include "competition/competition.h"
+#include "letters/letter_run.h"
+#include "memorize/memorize_run.h"
+#include "shell/dialogs.h"
+#include "shell/screen_kit.h"
+#include "windows/windows_run.h"
+
+namespace tvx {
+
+namespace {
+
+// Six presentations at the level equal to the grade: what a memorize part broken off counts.
+constexpr std::array<std::int16_t, 16> kMemorizeMaximum = {0,   54,  72,  72,  90,  96,  108, 120,
+                                                            126, 144, 144, 162, 168, 180, 192, 198};
+constexpr std::array<std::int16_t, 4> kWindowsMaximum = {0, 36, 48, 48};
+
+void clearInBlue(Session& s, int x1, int y1, int x2, int y2, int fg = colour::kBlue) {
+    window(s, x1, y1, x2, y2);
+    clearInColours(s, colour::kBlue, fg);
+}
+
+void clearScreenBlue(Session& s) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kBlue);
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isExercise(char kind) {
+    const char k = lower(kind);
+    return k == 'm' || k == 'f' || k == 'b' || k == 'g';
+}
+
+// The announcement waits for Return or Esc; Esc asks whether to end the whole competition.
+// True when the user ended it there.
+bool endedAtAnnouncement(Session& s) {
+    for (;;) {
+        const int k = readKey(s);
+        if (k == key::kReturn) return false;
+        if (k != key::kEsc) continue;
+        confirmAbort(s, 'w');
+        const char answer = readYesNo(s);
+        clearInBlue(s, 29, 7, 56, 12);
+        clearInBlue(s, 27, 6, 54, 11);
+        if (answer == 'J') {
+            showAbortNotice(s, 'w');
+            return true;
+        }
+        clearInBlue(s, 30, 7, 54, 12);
+        clearInBlue(s, 28, 6, 52, 11);
+        return false;
+    }
+}
+
+// The first real distraction of the memorize run just played.
+char firstDistractionMark(const MemorizeRun& run) {
+    for (char mark : run.distractionMarks)
+        if (mark != ' ' && mark != '-' && mark != '\0') return mark;
+    return '-';
+}
+
+void takeOver(CompetitionPart& part, bool aborted, char abortedResult, std::int16_t score,
+              std::int16_t maximum) {
+    if (aborted) {
+        part.partScore = 0;
+        part.partResult = abortedResult;
+        part.partMaximum = maximumPoints(part.partKind, part.partGrade);
+    } else {
+        part.partScore = score;
+        part.partMaximum = maximum;
+    }
+}
+
+void playPart(Session& s, CompetitionPart& part) {
+    switch (lower(part.partKind)) {
+    case 'm': {
+        runMemorize(s, part.partGrade);
+        const MemorizeRun& run = s.memorizeRun;
+        if (s.distraction.enabled) part.partMark = firstDistractionMark(run);
+        takeOver(part, run.aborted, 'h', run.score, run.maximum);
+        break;
+    }
+    case 'f': {
+        runMemorizeWindows(s, part.partGradeKey);
+        const WindowsRun& run = s.windowsRun;
+        takeOver(part, run.aborted, 'k', run.score, run.maximum);
+        break;
+    }
+    case 'b': {
+        runLetterArithmetic(s, part.partGrade);
+        const LetterRun& run = s.letterRun;
+        takeOver(part, run.aborted, 'i', run.score, run.possible);
+        break;
+    }
+    case 'g': {
+        runArithmeticGame(s, part.partGrade, s.bests[ExerciseKind::Arithmetic], s.competition.competitionPfZ);
+        const GameRun& run = s.gameRun;
+        // A game broken off in play keeps the points it earned; only an abort at its start
+        // counts as broken off.
+        if (run.abortedAtStart) {
+            part.partResult = 'l';
+            part.partMaximum = maximumPoints(part.partKind, part.partGrade);
+        } else {
+            part.partMaximum = run.possible;
+        }
+        part.partScore = run.score;
+        break;
+    }
+    default: break;
+    }
+}
+
+void showEndPanel(Session& s) {
+    drawShadowPanel(s, 9, 6, 73, 12, colour::kCyan, colour::kCyan);
+    setColours(s, colour::kCyan, colour::kWhite);
+    writeLine(s);
+    writeLine(s, "    Schluß des Wettbewerbs"_cp);
+    write(s, "  ");
+    writeRuleLine(s, kSingleRule, 61);
+    writeLine(s, "    Zum Einsehen der Wettbewerbsergebnisse           Taste  E");
+    writeLine(s);
+    write(s, "    Zurück zum Hauptmenue                        andere Taste"_cp);
+    const int k = readKey(s);
+    window(s, 11, 7, 75, 13);
+    clearInColours(s, colour::kBlue, colour::kBlack);
+    window(s, 9, 6, 73, 12);
+    clearInColours(s, colour::kBlue, colour::kCyan);
+    if (k == 'E' || k == 'e') showCompetitionResults(s);
+}
+
+}  // namespace
+
+std::int16_t maximumPoints(char kind, int grade) {
+    switch (lower(kind)) {
+    case 'm': return grade >= 1 && grade <= 15 ? kMemorizeMaximum[static_cast<std::size_t>(grade)] : 0;
+    case 'f': return grade >= 1 && grade <= 3 ? kWindowsMaximum[static_cast<std::size_t>(grade)] : 0;
+    case 'b': return static_cast<std::int16_t>(12 * grade + 30);
+    case 'g': return static_cast<std::int16_t>(24 * grade + 24);
+    default: return 0;
+    }
+}
+
+void announcePart(Session& s, int number, int grade, char kind) {
+    clearScreenBlue(s);
+    window(s, 28, 8, 58, 16);
+    clearInColours(s, colour::kBlack, colour::kGreen);
+    window(s, 26, 7, 56, 15);
+    clearInColours(s, colour::kGreen, colour::kGreen);
+    setColours(s, colour::kGreen, colour::kWhite);
+    writeLine(s);
+    writeLine(s, "    " + std::to_string(number) + "." + " Teil des Wettbewerbs");
+    write(s, "   ");
+    for (int i = 0; i < 25; ++i) write(s, "─"_cp);
+    writeLine(s, " ");
+    write(s, "    ");
+    exerciseLabel(s, kind);
+    writeLine(s, " ");
+    writeLine(s, "    Schwierigkeit " + std::to_string(grade));
+    writeAt(s, 1, 8, "    Weiter mit RETURN");
+}
+
+void runCompetition(Session& s) {
+    CompetitionRecord& c = s.competition;
+    for (CompetitionPart& part : c.parts) {
+        part.partGrade = static_cast<std::uint8_t>(gradeForKey(part.partGradeKey));
+        part.partMark = '-';
+    }
+    c.competitionPfZ = s.time.prozentfaktorZeit;
+    int announced = 0;
+    for (CompetitionPart& part : c.parts) {
+        if (isExercise(part.partKind)) {
+            part.partNumber = static_cast<std::uint8_t>(++announced);
+            announcePart(s, announced, part.partGrade, part.partKind);
+            if (endedAtAnnouncement(s)) return;
+            clearInBlue(s, 28, 8, 58, 16, colour::kGreen);
+            clearInBlue(s, 26, 7, 56, 15, colour::kGreen);
+            clearScreenBlue(s);
+            part.partResult = part.partKind;
+        } else {
+            part.partResult = 'a';
+        }
+        playPart(s, part);
+        c.competitionPfZ = s.time.prozentfaktorZeit;
+        clearScreenBlue(s);
+    }
+    showEndPanel(s);
+}
+
+void showCompetitionResults(Session& s) {
+    const CompetitionRecord& c = s.competition;
+    clearScreenBlue(s);
+    window(s, 1, 1, 80, 3);
+    clearInColours(s, colour::kLightGrey, colour::kRed);
+    writeAt(s, 4, 2, "Die Ergebnisse des zuletzt durchgeführten Wettbewerbs"_cp);
+    write(s, " (Prozentf._Zeit = " + std::to_string(c.competitionPfZ) + ")");
+    lineEnd(s);
+
+    window(s, 1, 4, 80, 22);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    writeAt(s, 3, 3, "Teil");
+    writeAt(s, 10, 3, "Aufgabenart");
+    writeAt(s, 36, 2, "Stoer-");
+    writeAt(s, 36, 3, "Art");
+    writeAt(s, 44, 2, "Schwierig-");
+    writeAt(s, 44, 3, "keitsgrad");
+    writeAt(s, 57, 2, "erreichte");
+    writeAt(s, 57, 3, "Punktzahl");
+    writeAt(s, 69, 2, "maximale");
+    writeAt(s, 69, 3, "Punktzahl");
+    gotoXY(s, 1, 4);
+    write(s, "  ");
+    for (int i = 0; i < 75; ++i) write(s, "─"_cp);
+
+    int total = 0, possible = 0;
+    for (const CompetitionPart& part : c.parts) {
+        total += part.partScore;
+        possible += part.partMaximum;
+        const int n = part.partNumber;
+        if (n == 0) continue;
+        const int row = 2 * n + 4;
+        writeAt(s, 3, row, std::to_string(n) + ".");
+        gotoXY(s, 10, row);
+        exerciseLabel(s, part.partResult);
+        writeAt(s, 38, row, std::string(1, part.partMark));
+        writeAt(s, 48, row, rightAligned(part.partGrade, 2));
+        writeAt(s, 60, row, rightAligned(part.partScore, 3));
+        writeAt(s, 72, row, rightAligned(part.partMaximum, 3));
+    }
+
+    window(s, 1, 23, 80, 25);
+    clearInColours(s, colour::kLightGrey, colour::kBlue);
+    setColours(s, colour::kLightGrey, colour::kRed);
+    lineEnd(s);
+    write(s, "  Sie haben in diesem Wettbewerb " + std::to_string(total) + " von " + std::to_string(possible) +
+                 std::string(" möglichen Punkten erreicht."_cp));
+    readLine(s);
+}
+
+}  // namespace tvx

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "bests/best_files.h"
+#include "competition/competition.h"
+#include "session/bests_test_files.h"
+#include "session/memorize_helpers.h"
+#include "shell/screen_kit.h"
+#include "support/driver.h"
+#include "support/program_fixture.h"
+#include "support/screen_assert.h"
+
+namespace tvx {
+namespace {
+
+using test::Driver;
+
+struct PartSpec {
+    char kind;
+    char gradeKey;
+};
+
+// A competition of these parts, started straight from its set-up as the main menu would.
+void startCompetition(Driver& d, std::vector<PartSpec> parts, bool distraction = false) {
+    d.start([parts, distraction](Session& s) {
+        s.distraction.enabled = distraction;
+        competitionSetup(s);
+        return 0;
+    });
+    d.press(key::kReturn);
+    for (PartSpec p : parts) {
+        d.typeLine(std::string(1, p.kind));
+        if (p.kind != 'a' && p.kind != 'A') d.typeLine(std::string(1, p.gradeKey));
+    }
+    d.type(" ");           // " Weiter mit einer Taste"
+    d.press(key::kReturn);  // "Wettbewerb starten"
+}
+
+bool showsAnnouncement(const TextScreen& s, int number) {
+    return test::textIs(s, 26, 8, "    " + std::to_string(number) + ". Teil des Wettbewerbs");
+}
+
+// Plays the memorize part whose announcement is on screen; stops after its review question.
+void playMemorizePart(Driver& d, const test::AnswerFn& answer = test::typedBack) {
+    d.press(key::kReturn);  // announcement
+    test::playRun(d, answer);
+    d.press(key::kReturn);  // result box
+    d.type("N");            // no review
+}
+
+void breakOffAtStartScreen(Driver& d) {
+    d.press(key::kReturn);  // announcement
+    d.press(key::kEsc);
+    d.type("J");
+    d.press(key::kReturn);  // the exercise's abort notice
+}
+
+TEST(CompetitionRun, AnnouncementPanelWithNumberLabelAndGrade) {
+    Driver d;
+    startCompetition(d, {{'a', 0}, {'M', '3'}, {'a', 0}, {'a', 0}, {'a', 0}, {'a', 0}});
+    const TextScreen& s = d.screen();
+    expectArea(s, 26, 7, 56, 15, 2);
+    expectArea(s, 57, 8, 58, 16, 0);
+    EXPECT_TRUE(showsAnnouncement(s, 1)) << test::dump(s);
+    expectText(s, 26, 9, "   ─────────────────────────", 2, 15);
+    expectText(s, 26, 10, "    Merken und Wiedergeben ", 2, 15);
+    expectText(s, 26, 11, "    Schwierigkeit 3", 2, 15);
+    expectText(s, 26, 14, "    Weiter mit RETURN", 2, 15);
+    const CompetitionPart& part = d.session().competition.parts[1];
+    EXPECT_EQ(part.partNumber, 1);
+    EXPECT_EQ(part.partGrade, 3);
+    // Keys other than Return and Esc leave the announcement waiting.
+    d.type("x7");
+    EXPECT_TRUE(showsAnnouncement(d.screen(), 1));
+    d.press(key::kReturn);
+    expectText(d.screen(), 30, 10, "Mit RETURN geht's los!");
+}
+
+TEST(CompetitionRun, WindowsAnnouncementHasTheTwoRowLabel) {
+    Driver d;
+    startCompetition(d, {{'f', '2'}, {'a', 0}, {'a', 0}, {'a', 0}, {'a', 0}, {'a', 0}});
+    const TextScreen& s = d.screen();
+    expectText(s, 26, 10, "    Merken und Wiedergeben");
+    expectText(s, 26, 11, "    (mit Fenstern) ");
+    expectText(s, 26, 12, "    Schwierigkeit 2");
+}
+
+TEST(CompetitionRun, MemorizePartsScoredAndShownInTheResultsTable) {
+    Driver d;
+    // Part 1 is played fully at grade 1, part 3 (grade 2) broken off inside the exercise.
+    startCompetition(d, {{'m', '1'}, {'a', 0}, {'M', '2'}, {'a', 0}, {'a', 0}, {'a', 0}});
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 1));
+    playMemorizePart(d);
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 2)) << test::dump(d.screen());
+    breakOffAtStartScreen(d);
+    // The end panel.
+    const TextScreen& end = d.screen();
+    expectArea(end, 9, 6, 73, 12, 3);
+    expectText(end, 9, 7, "    Schluß des Wettbewerbs", 3, 15);
+    expectText(end, 9, 8, "  ─────────────────────────────────────────────────────────────");
+    expectText(end, 9, 9, "    Zum Einsehen der Wettbewerbsergebnisse           Taste  E");
+    expectText(end, 9, 11, "    Zurück zum Hauptmenue                        andere Taste");
+    d.type("e");
+
+    const TextScreen& t = d.screen();
+    expectText(t, 4, 2, "Die Ergebnisse des zuletzt durchgeführten Wettbewerbs (Prozentf._Zeit = 100)", 7, 4);
+    expectText(t, 3, 6, "Teil", 1, 15);
+    expectText(t, 36, 5, "Stoer-");
+    expectText(t, 44, 6, "keitsgrad");
+    expectText(t, 69, 6, "Punktzahl");
+    expectText(t, 1, 7, "  ───");
+    expectText(t, 3, 9, "1.");
+    expectText(t, 10, 9, "Merken und Wiedergeben");
+    expectText(t, 38, 9, "-");
+    expectText(t, 48, 9, " 1");
+    expectText(t, 60, 9, " 82");
+    expectText(t, 72, 9, " 82");
+    expectText(t, 3, 11, "2.");
+    expectText(t, 10, 11, "Merk. u. Wied. abgebr.");
+    expectText(t, 48, 11, " 2");
+    expectText(t, 60, 11, "  0");
+    expectText(t, 72, 11, " 72");
+    EXPECT_EQ(test::rowText(t, 13), "");
+    expectArea(t, 1, 23, 80, 25, 7);
+    expectText(t, 1, 24, "  Sie haben in diesem Wettbewerb 82 von 154 möglichen Punkten erreicht.", 7, 4);
+    d.typeLine("");
+    EXPECT_TRUE(d.finished());
+
+    const auto& parts = d.session().competition.parts;
+    EXPECT_EQ(parts[0].partResult, 'm');
+    EXPECT_EQ(parts[1].partResult, 'a');
+    EXPECT_EQ(parts[1].partNumber, 0);
+    EXPECT_EQ(parts[2].partResult, 'h');
+    // The played run raised the unsaved memorize best as it does from its menu.
+    EXPECT_EQ(d.session().bests[ExerciseKind::Memorize].score, 82);
+}
+
+TEST(CompetitionRun, EscAtAnAnnouncementGoesOnWithNAndEndsWithJ) {
+    Driver d;
+    startCompetition(d, {{'m', '1'}, {'m', '1'}, {'m', '1'}, {'a', 0}, {'a', 0}, {'a', 0}});
+    playMemorizePart(d);
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 2));
+    d.press(key::kEsc);
+    expectText(d.screen(), 31, 7, "Den WETTBEWERB ", 3, 15);
+    d.type("x");  // neither J nor N
+    expectText(d.screen(), 31, 7, "Den WETTBEWERB ");
+    d.type("n");
+    // N plays the part: its start screen follows without another Return.
+    expectText(d.screen(), 30, 10, "Mit RETURN geht's los!");
+    d.press(key::kReturn);
+    test::playRun(d);
+    d.press(key::kReturn);
+    d.type("N");
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 3));
+    d.press(key::kEsc);
+    d.type("J");
+    expectText(d.screen(), 29, 7, "Der WETTBEWERB ", 7, 4);
+    expectText(d.screen(), 26, 8, "   wurde abgebrochen!");
+    d.press(key::kReturn);
+    EXPECT_TRUE(d.finished());  // no end panel
+    const auto& parts = d.session().competition.parts;
+    EXPECT_EQ(parts[1].partResult, 'm');
+    EXPECT_EQ(parts[1].partScore, 82);
+    EXPECT_EQ(parts[2].partNumber, 3);
+    EXPECT_EQ(parts[2].partResult, 'a');
+}
+
+TEST(CompetitionRun, DistractionMarkIsTheFirstDistractionOfTheMemorizePart) {
+    for (bool distraction : {false, true}) {
+        SCOPED_TRACE(distraction);
+        Driver d;
+        startCompetition(d, {{'m', '1'}, {'a', 0}, {'a', 0}, {'a', 0}, {'a', 0}, {'a', 0}}, distraction);
+        playMemorizePart(d);
+        d.type("x");  // end panel: back
+        EXPECT_EQ(d.session().competition.parts[0].partMark, distraction ? 'T' : '-');
+    }
+}
+
+TEST(CompetitionRun, TakesThePercentageInForce) {
+    Driver d;
+    d.start([](Session& s) {
+        s.distraction.enabled = false;
+        s.time.prozentfaktorZeit = 37;
+        s.time.recomputeTimeFactor();
+        competitionSetup(s);
+        return 0;
+    });
+    d.press(key::kReturn);
+    for (const char* line : {"m", "1", "a", "a", "a", "a", "a"}) d.typeLine(line);
+    d.type(" ");
+    d.press(key::kReturn);
+    EXPECT_EQ(d.session().competition.competitionPfZ, 37);
+}
+
+TEST(CompetitionRun, ASignalInTheMiddleStillSavesTheUnsavedBests) {
+    Driver d;
+    d.start(test::runCalibratedProgram);
+    d.type("r");  // distraction off: "Wollen Sie St..." N
+    d.type("n");
+    d.type("w");
+    d.press(key::kReturn);
+    for (const char* line : {"m", "1", "m", "1", "a", "a", "a", "a"}) d.typeLine(line);
+    d.type(" ");
+    d.press(key::kReturn);
+    playMemorizePart(d);
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 2)) << test::dump(d.screen());
+    d.signal(SIGTERM);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.exitCode(), 128 + SIGTERM);
+    std::vector<BestRecord> saved = test::readResults(d.dir(), ExerciseKind::Memorize);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].score, 82);
+}
+
+}  // namespace
+}  // namespace tvx
