@@ -16,12 +16,6 @@
 
 namespace tvx::test {
 
-inline std::string trimmedText(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
-
 // A number in the play area (screen columns 9 to 47, rows 4 to 20): where its first digit
 // stands and on which background.
 struct Spot {
@@ -43,7 +37,7 @@ inline std::optional<Spot> numberInPlayArea(const TextScreen& s) {
 }
 
 inline bool showsTaskLine(const TextScreen& s, int i) {
-    return trimmedText(textAt(s, 9, 23, 37)) == "Aufgabe " + std::to_string(i);
+    return trimmed(textAt(s, 9, 23, 37)) == "Aufgabe " + std::to_string(i);
 }
 inline bool asksResult(const TextScreen& s) { return textAt(s, 59, 4, 11) == "  Ergebnis:"; }
 inline bool asksSum(const TextScreen& s) { return textAt(s, 59, 9, 8) == "  Summe:"; }

@@ -6,7 +6,10 @@
 #include "bests/best_files.h"
 #include "competition/competition.h"
 #include "session/bests_test_files.h"
+#include "session/arithmetic_helpers.h"
+#include "session/letters_helpers.h"
 #include "session/memorize_helpers.h"
+#include "session/windows_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
@@ -137,6 +140,86 @@ TEST(CompetitionRun, MemorizePartsScoredAndShownInTheResultsTable) {
     EXPECT_EQ(d.session().bests[ExerciseKind::Memorize].score, 82);
 }
 
+TEST(CompetitionRun, AllFourKindsPlayedThroughToTheResultsTable) {
+    Driver d;
+    startCompetition(d, {{'m', '1'}, {'F', '1'}, {'b', '1'}, {'g', '1'}, {'a', 0}, {'a', 0}});
+    playMemorizePart(d);
+
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 2)) << test::dump(d.screen());
+    d.press(key::kReturn);
+    test::playWindowsRun(d, false);
+    test::toSummary(d);
+    d.press(key::kReturn);
+
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 3)) << test::dump(d.screen());
+    d.press(key::kReturn);
+    test::playLetterRun(d);
+    d.press(key::kReturn);  // score panel
+    d.type("N");
+
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 4)) << test::dump(d.screen());
+    d.press(key::kReturn);
+    test::enterField(d);
+    int total = 0;
+    for (int i = 1; i <= 12; ++i) test::answerTask(d, i, total);
+    d.press(key::kReturn);  // the game's score panel
+    d.type("N");
+
+    ASSERT_TRUE(test::textIs(d.screen(), 9, 7, "    Schluß des Wettbewerbs")) << test::dump(d.screen());
+    d.type("E");
+    const TextScreen& t = d.screen();
+    struct Row {
+        int row;
+        const char* label;
+        const char* grade;
+        const char* score;
+    };
+    for (Row r : {Row{9, "Merken und Wiedergeben", " 1", " 82"}, Row{11, "Merken und Wiedergeben", " 1", " 36"},
+                  Row{13, "Rechnen mit Buchstaben", " 1", " 42"}, Row{15, "Spiel Grundrechenarten", " 1", " 48"}}) {
+        SCOPED_TRACE(r.row);
+        expectText(t, 3, r.row, std::to_string((r.row - 7) / 2) + ".");
+        expectText(t, 10, r.row, r.label);
+        expectText(t, 38, r.row, "-");
+        expectText(t, 48, r.row, r.grade);
+        expectText(t, 60, r.row, r.score);
+        expectText(t, 72, r.row, r.score);
+    }
+    expectText(t, 10, 12, "(mit Fenstern)");
+    expectText(t, 1, 24, "  Sie haben in diesem Wettbewerb 208 von 208 möglichen Punkten erreicht.");
+    // Every run raised its unsaved best at the competition's Prozentfaktor_Zeit.
+    const UnsavedBests& b = d.session().bests;
+    EXPECT_EQ(b[ExerciseKind::Memorize].score, 82);
+    EXPECT_EQ(b[ExerciseKind::Windows].score, 36);
+    EXPECT_EQ(b[ExerciseKind::Letters].score, 42);
+    EXPECT_EQ(b[ExerciseKind::Arithmetic].score, 48);
+    for (ExerciseKind k : kAllKinds) EXPECT_EQ(b[k].scorePfZ, 100);
+}
+
+TEST(CompetitionRun, PartsBrokenOffAtTheirStartScreensCountNoughtOfTheirMaximum) {
+    Driver d;
+    startCompetition(d, {{'f', '2'}, {'b', '3'}, {'G', '7'}, {'a', 0}, {'a', 0}, {'a', 0}});
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(showsAnnouncement(d.screen(), n)) << n << test::dump(d.screen());
+        breakOffAtStartScreen(d);
+    }
+    d.type("e");
+    const TextScreen& t = d.screen();
+    expectText(t, 10, 9, "Merk. u. Wied. m. Fenst.");
+    expectText(t, 10, 10, "abgebrochen");
+    expectText(t, 72, 9, " 48");
+    expectText(t, 10, 11, "Rechn. m. Buchst. abgebr.");
+    expectText(t, 72, 11, " 66");
+    expectText(t, 10, 13, "Spiel Grundr. abgebr.");
+    expectText(t, 48, 13, " 7");
+    expectText(t, 72, 13, "192");
+    for (int row : {9, 11, 13}) expectText(t, 60, row, "  0");
+    expectText(t, 1, 24, "  Sie haben in diesem Wettbewerb 0 von 306 möglichen Punkten erreicht.");
+    const auto& parts = d.session().competition.parts;
+    EXPECT_EQ(parts[0].partResult, 'k');
+    EXPECT_EQ(parts[1].partResult, 'i');
+    EXPECT_EQ(parts[2].partResult, 'l');
+}
+
 TEST(CompetitionRun, EscAtAnAnnouncementGoesOnWithNAndEndsWithJ) {
     Driver d;
     startCompetition(d, {{'m', '1'}, {'m', '1'}, {'m', '1'}, {'a', 0}, {'a', 0}, {'a', 0}});
@@ -149,7 +232,6 @@ TEST(CompetitionRun, EscAtAnAnnouncementGoesOnWithNAndEndsWithJ) {
     d.type("n");
     // N plays the part: its start screen follows without another Return.
     expectText(d.screen(), 30, 10, "Mit RETURN geht's los!");
-    d.press(key::kReturn);
     test::playRun(d);
     d.press(key::kReturn);
     d.type("N");

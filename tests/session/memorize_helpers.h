@@ -17,13 +17,6 @@
 
 namespace tvx::test {
 
-// The screen text without the blanks around it.
-inline std::string trimmed(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
-
 struct ShownString {
     std::string text;  // UTF-8, as shown: symbols with blanks between them
     std::int64_t atMs = 0;

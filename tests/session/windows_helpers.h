@@ -37,12 +37,6 @@ inline constexpr std::array<Rect, 9> kEvaluatedAt = {{
 inline const Rect& shownRect(int k) { return kShownAt[static_cast<std::size_t>(k - 1)]; }
 inline const Rect& evaluatedRect(int k) { return kEvaluatedAt[static_cast<std::size_t>(k - 1)]; }
 
-inline std::string trimmed(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
-
 // The white frame of window k of the display grid: its lines 1 to 5, 17 columns wide.
 inline bool frameIsOpen(const TextScreen& s, const Rect& r) {
     auto white = [&](int c, int row, std::string_view ch) {
@@ -100,7 +94,7 @@ inline std::string contentOf(const std::vector<ShownWindow>& shown, int k) {
 
 // The line to type into window k of task t, given what k showed ("" for an empty window).
 using WindowAnswer = std::function<std::string(int task, int window, const std::string& shown)>;
-inline std::string typedBack(int, int, const std::string& shown) { return shown; }
+inline std::string windowsTypedBack(int, int, const std::string& shown) { return shown; }
 
 inline std::vector<int> askedWindows(bool nine) {
     return nine ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} : std::vector<int>{2, 4, 6, 8};
@@ -108,7 +102,7 @@ inline std::vector<int> askedWindows(bool nine) {
 
 // Plays the three tasks of a run waiting on its start screen; stops at the first evaluation.
 inline std::array<std::vector<ShownWindow>, 3> playWindowsRun(Driver& d, bool nine,
-                                                              const WindowAnswer& answer = typedBack) {
+                                                              const WindowAnswer& answer = windowsTypedBack) {
     std::array<std::vector<ShownWindow>, 3> shown;
     std::size_t from = d.presents().size();
     d.press(key::kReturn);

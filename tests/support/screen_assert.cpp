@@ -14,6 +14,12 @@ std::string rowText(const TextScreen& screen, int row) {
     return cp437ToUtf8(t);
 }
 
+std::string trimmed(std::string t) {
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+}
+
 bool screenContains(const TextScreen& screen, std::string_view utf8) {
     std::string wanted = utf8ToCp437(utf8);
     for (int r = 1; r <= kScreenRows; ++r)

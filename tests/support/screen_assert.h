@@ -14,6 +14,8 @@ namespace tvx::test {
 std::string textAt(const TextScreen& screen, int column, int row, int length);
 // A whole screen row as UTF-8, trailing blanks removed.
 std::string rowText(const TextScreen& screen, int row);
+// The text without the blanks around it.
+std::string trimmed(std::string text);
 // Whether the UTF-8 text appears anywhere on the screen.
 bool screenContains(const TextScreen& screen, std::string_view utf8);
 // All rows joined with newlines, for failure messages.
