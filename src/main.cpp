@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/record_file.h"
 #include "console/terminal_backend.h"
+#include "history/run_history.h"
 #include "shell/main_menu.h"
 #include "shell/session.h"
 
@@ -37,10 +38,12 @@ int main() {
         try {
             int code = tvx::runProgram(session);
             terminal.restore();
+            std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
             return code;
         } catch (const tvx::RuntimeError& e) {
             terminal.restore();
             std::fprintf(stderr, "Laufzeitfehler %d: %s\n", e.number(), e.what());
+            std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
             return e.number();
         }
     } catch (const std::exception& e) {
