@@ -60,9 +60,9 @@ TEST(EndToEndHistory, TheChartFillsTheTerminalsWidthInColourAndChangesNoFile) {
 }
 
 TEST(EndToEndHistory, OptionsAnswerWithoutATerminalInPlainText) {
-    TmuxSession t;  // only for its directory
-    std::ofstream(t.dir() / "VERLAUF.CSV") << kHistory;
-    const std::string cd = "cd '" + t.dir().string() + "' && env LANG=C.UTF-8 TERM=xterm ";
+    TempDir dir;
+    std::ofstream(dir.path() / "VERLAUF.CSV") << kHistory;
+    const std::string cd = "cd '" + dir.path().string() + "' && env LANG=C.UTF-8 TERM=xterm ";
     const std::string bin = std::string("'") + TALVOREX_BINARY + "'";
     int code = -1;
 
@@ -83,7 +83,7 @@ TEST(EndToEndHistory, OptionsAnswerWithoutATerminalInPlainText) {
     runCommand(cd + bin + " --export zuviel 2>/dev/null", &code);
     EXPECT_EQ(code, 2);
     // Nothing was created: no best-values files, no results log.
-    EXPECT_EQ(entriesIn(t.dir()), 1u);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
 TEST(EndToEndHistory, AHistoryThatCannotBeWrittenIsReportedAfterTheTerminalIsRestored) {
