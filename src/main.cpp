@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/record_file.h"
 #include "console/terminal_backend.h"
+#include "history/history_options.h"
+#include "history/run_history.h"
 #include "shell/main_menu.h"
 #include "shell/session.h"
 
@@ -24,7 +28,10 @@ void chooseLocale() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--verlauf") return tvx::historyOption(args);
+    if (!args.empty() && args[0] == "--export") return tvx::exportOption(args);
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("talvorex: Standardeingabe und -ausgabe müssen ein Terminal sein.\n", stderr);
         return 1;
@@ -37,10 +44,12 @@ int main() {
         try {
             int code = tvx::runProgram(session);
             terminal.restore();
+            std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
             return code;
         } catch (const tvx::RuntimeError& e) {
             terminal.restore();
             std::fprintf(stderr, "Laufzeitfehler %d: %s\n", e.number(), e.what());
+            std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
             return e.number();
         }
     } catch (const std::exception& e) {

@@ -183,7 +183,10 @@ void runCompetition(Session& s) {
         } else {
             part.partResult = 'a';
         }
+        // Runs recorded meanwhile in the history are marked as parts of a competition.
+        s.history.competitionPart = true;
         playPart(s, part);
+        s.history.competitionPart = false;
         c.competitionPfZ = s.time.prozentfaktorZeit;
         clearScreenBlue(s);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "history/run_history.h"
 #include "letters/letter_pool.h"
 #include "shell/dialogs.h"
 #include "shell/screen_kit.h"
@@ -187,6 +188,7 @@ void finishRun(Session& s, int grade) {
     showScore(s);
     // The score is final once it is shown: raise the best before anything can interrupt.
     offerBestScore(s, ExerciseKind::Letters, run.score);
+    recordRun(s, {ExerciseKind::Letters, grade, run.score, run.possible, s.time.prozentfaktorZeit, ' '});
     waitForReturn(s);
     eraseBox(s, kScoreBox);
     if (reviewWanted(s)) {

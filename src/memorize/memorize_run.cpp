@@ -4,6 +4,7 @@
 
 #include "distraction/capital_questions.h"
 #include "distraction/text_distraction.h"
+#include "history/run_history.h"
 #include "memorize/symbol_strings.h"
 #include "shell/dialogs.h"
 #include "shell/screen_kit.h"
@@ -212,7 +213,14 @@ void addUp(MemorizeRun& run) {
     run.score = static_cast<std::int16_t>(points - penalty);
 }
 
-void showResult(Session& s) {
+void raiseBest(Session& s) {
+    if (offerBestScore(s, ExerciseKind::Memorize, s.memorizeRun.score))
+        s.bests.memorizeMark = s.memorizeRun.runMark;
+}
+
+// The score is final once this box shows it: it goes into the history and the unsaved best
+// before the wait, which a signal or a closed terminal may end.
+void showResult(Session& s, int grade) {
     const MemorizeRun& run = s.memorizeRun;
     drawBox(s, kResultBox);
     gotoXY(s, 1, 2);
@@ -220,6 +228,9 @@ void showResult(Session& s) {
                  " Punkten erreicht.");
     lineEnd(s);
     hideCursor(s);
+    recordRun(s,
+              {ExerciseKind::Memorize, grade, run.score, run.maximum, s.time.prozentfaktorZeit, run.runMark});
+    raiseBest(s);
     waitForReturn(s);
     eraseBox(s, kResultBox);
 }
@@ -235,11 +246,6 @@ bool reviewWanted(Session& s) {
     eraseBox(s, kReviewQuestionBox);
     setColours(s, colour::kBlue, colour::kWhite);
     return answer == 'J';
-}
-
-void raiseBest(Session& s) {
-    if (offerBestScore(s, ExerciseKind::Memorize, s.memorizeRun.score))
-        s.bests.memorizeMark = s.memorizeRun.runMark;
 }
 
 struct ScreenText {
@@ -304,13 +310,12 @@ void finishRun(Session& s, int grade) {
     addUp(s.memorizeRun);
     eraseBox(s, kTaskBox);
     eraseBox(s, kStringBox);
-    showResult(s);
+    showResult(s, grade);
     if (reviewWanted(s)) {
         clearScreenBlue(s);
         showReview(s, grade);
         waitForReturn(s);
     }
-    raiseBest(s);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "bests/best_records.h"
 #include "console/console.h"
 #include "distraction/distraction_records.h"
+#include "history/history_records.h"
 #include "letters/letter_records.h"
 #include "memorize/memorize_records.h"
 #include "shell/program_records.h"
@@ -31,6 +32,7 @@ struct Session {
     CompetitionRecord competition;
     std::int16_t arithmeticPfZ = 100;  // the arithmetic game's working copy
     MenuKeys menuKeys;
+    HistoryLog history;
 
     TimeRecord timeRecord;
     PlayerDetails player;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "history/run_history.h"
 #include "shell/screen_kit.h"
 
 namespace tvx {
@@ -117,6 +118,7 @@ void showWindowsEvaluation(Session& s, WindowsVariant variant, const EvaluationS
         best.score = run.score;
         best.scorePfZ = setup.prozentfaktorZeit;
     }
+    recordRun(s, {ExerciseKind::Windows, setup.grade, run.score, run.maximum, setup.prozentfaktorZeit, ' '});
     for (int task = 1; task <= 3; ++task) showTask(s, variant, setup, task);
     showSummary(s, variant, setup);
 }

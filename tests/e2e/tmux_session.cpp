@@ -48,7 +48,7 @@ std::string TmuxSession::tmux(const std::string& args) {
     return runCommand("tmux -L " + socket_ + " " + args + " 2>&1");
 }
 
-void TmuxSession::start(const std::string& extraEnvironment) {
+void TmuxSession::start(const std::string& extraEnvironment, const std::string& arguments) {
     std::filesystem::path conf = dir() / ".tmux.conf";
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g remain-on-exit on\n"
@@ -57,7 +57,8 @@ void TmuxSession::start(const std::string& extraEnvironment) {
     // The shell stays behind the program to report its exit status and the terminal modes it
     // left, in the terminal the program ran in.
     std::string command = "cd " + quote(dir().string()) + " && env LANG=C.UTF-8 " + extraEnvironment + " " +
-                          quote(TALVOREX_BINARY) + "; echo \"[exit $?]\"; stty -a; exec sleep 600";
+                          quote(TALVOREX_BINARY) + " " + arguments +
+                          "; echo \"[exit $?]\"; stty -a; exec sleep 600";
     tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
          std::to_string(rows_) + " " + quote(command));
 }

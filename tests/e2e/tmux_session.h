@@ -26,7 +26,7 @@ public:
     ~TmuxSession();
 
     const std::filesystem::path& dir() const { return dir_.path(); }
-    void start(const std::string& extraEnvironment = "");
+    void start(const std::string& extraEnvironment = "", const std::string& arguments = "");
     // Starts an interactive shell with job control and the program from its prompt.
     void startInShell();
 

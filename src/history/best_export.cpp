@@ -1,0 +1,76 @@
+#include "history/best_export.h"
+
+#include <limits>
+
+#include "console/cp437.h"
+#include "console/record_file.h"
+#include "history/run_history.h"
+
+namespace tvx {
+
+namespace {
+
+// Quoted when a spreadsheet would otherwise split it or drop its blanks.
+std::string csvField(std::string_view utf8) {
+    const bool quote = utf8.find_first_of(",\"") != std::string_view::npos ||
+                       (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' '));
+    if (!quote) return std::string(utf8);
+    std::string out = "\"";
+    for (char c : utf8) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// CP437 shows its codes 0-31 and 127 as glyphs, so nothing from a file becomes a control
+// character on the way out.
+std::string textField(std::string_view cp437) { return csvField(cp437ToUtf8(cp437)); }
+
+}  // namespace
+
+std::string exportLine(ExerciseKind kind, const BestRecord& r) {
+    std::string line(1, kindLetter(kind));
+    line += ',' + textField(r.stamp);
+    line += ',' + textField(r.name);
+    line += ',' + textField(r.sex);
+    line += ',' + (r.age == 0 ? std::string() : std::to_string(r.age));
+    line += ',' + (r.distractionMark == " " ? std::string() : textField(r.distractionMark));
+    line += ',' + std::to_string(r.score);
+    line += ',' + std::to_string(r.scorePfZ);
+    return line;
+}
+
+int exportBestValues(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+    int code = 0;
+    out << kExportHeader << '\n';
+    for (ExerciseKind kind : kAllKinds) {
+        const std::string name(bestFileName(kind));
+        const RecordFile file(dataDir / name, bestRecordSize(kind));
+        // Every whole record, also beyond the 100 the program reads: an export may rescue them.
+        const RecordReadResult read = file.readAll(std::numeric_limits<std::size_t>::max());
+        if (read.code == ioerror::kFileNotFound) continue;
+        if (read.code != 0) {
+            if (read.code == ioerror::kDiskRead) {
+                err << "talvorex: " << name
+                    << " ist beschädigt (leer oder mit unvollständigem Datensatz) und "
+                    << "wird übersprungen.\n";
+            } else {
+                err << "talvorex: " << name << " ist nicht lesbar (Fehler " << read.code
+                    << ") und wird übersprungen.\n";
+            }
+            code = 1;
+            continue;
+        }
+        for (std::size_t i = 1; i < read.records.size(); ++i)
+            out << exportLine(kind, decodeBestRecord(kind, read.records[i])) << '\n';
+    }
+    out.flush();
+    if (!out) {
+        err << "talvorex: Die Ausgabe konnte nicht geschrieben werden.\n";
+        return 1;
+    }
+    return code;
+}
+
+}  // namespace tvx

@@ -1,0 +1,79 @@
+#include "history/history_options.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "history/best_export.h"
+
+namespace tvx {
+
+namespace {
+
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+int columnsOf(int fd) {
+    struct winsize ws {};
+    if (::isatty(fd) && ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    if (const char* c = std::getenv("COLUMNS")) {
+        int n = 0;
+        auto [end, ec] = std::from_chars(c, c + std::strlen(c), n);
+        if (ec == std::errc{} && *end == '\0' && n > 0) return n;
+    }
+    return 80;
+}
+
+// The program itself treats the plain C locale as UTF-8; the chart follows it.
+bool utf8Locale() {
+    const char* ctype = std::setlocale(LC_CTYPE, "");
+    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) return true;
+    return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+}  // namespace
+
+ChartStyle terminalChartStyle(int fd) {
+    ChartStyle style;
+    style.width = columnsOf(fd);
+    const char* term = std::getenv("TERM");
+    style.colour = ::isatty(fd) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0 &&
+                   !isSet("NO_COLOR");
+    style.unicode = utf8Locale();
+    return style;
+}
+
+std::int32_t localToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (::localtime_r(&now, &tm) == nullptr) return 0;
+    using namespace std::chrono;
+    year_month_day d{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
+                     day{static_cast<unsigned>(tm.tm_mday)}};
+    return static_cast<std::int32_t>(sys_days{d}.time_since_epoch().count());
+}
+
+int historyOption(const std::vector<std::string>& args) {
+    const std::vector<std::string> words(args.begin() + (args.empty() ? 0 : 1), args.end());
+    return showHistory(words, ".", terminalChartStyle(STDOUT_FILENO), localToday(), std::cout, std::cerr);
+}
+
+int exportOption(const std::vector<std::string>& args) {
+    if (args.size() > 1) {
+        std::cerr << "talvorex: --export nimmt keine weiteren Angaben.\n";
+        return 2;
+    }
+    return exportBestValues(".", std::cout, std::cerr);
+}
+
+}  // namespace tvx

@@ -1,0 +1,24 @@
+// The command-line options of the history, as main calls them: they answer on stdout and
+// stderr before any file is created or any terminal mode is changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "history/history_chart.h"
+
+namespace tvx {
+
+// args[0] is the option itself. Both return the process exit code.
+int historyOption(const std::vector<std::string>& args);  // --verlauf [M|F|B|G]
+int exportOption(const std::vector<std::string>& args);   // --export
+
+// How the chart suits the terminal (or file) behind `fd`: its width, colours when it is a
+// colour terminal, line characters when the locale's character set is UTF-8.
+ChartStyle terminalChartStyle(int fd);
+
+// Today's local date, as days since 1970-01-01.
+std::int32_t localToday();
+
+}  // namespace tvx

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "console/cp437.h"
+#include "history/best_export.h"
+#include "session/bests_test_files.h"
+#include "support/driver.h"
+
+namespace tvx {
+namespace {
+
+using test::result;
+using test::TempDir;
+
+struct Exported {
+    int code;
+    std::string out, err;
+};
+
+Exported exportFrom(const std::filesystem::path& dir) {
+    std::ostringstream out, err;
+    int code = exportBestValues(dir, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::size_t filesIn(const std::filesystem::path& dir) {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+}
+
+TEST(ExportBestValues, EveryStoredResultAsCsvWithNamesInUtf8) {
+    TempDir dir;
+    test::writeBestFile(dir.path(), ExerciseKind::Memorize,
+                        {result("05.03./09:07", utf8ToCp437("MÜLLER"), 95, 100, "m", 30, "T"),
+                         result("21.12./09:00", "---", 82, 4, "-", 0, " "),
+                         result("01.01./10:00", "O\"NEIL,J", 7, 9999, "w", 120, "E"),
+                         result("02.01./11:00", " ", 12, 100, "M", 45, " "),
+                         // A bell in a name shows as its PC glyph and never rings.
+                         result("03.01./12:00", "B\aLL\x1b[2J", 1, 1, "m", 1, " ")});
+    test::writeBestFile(dir.path(), ExerciseKind::Windows, {});  // the spare record alone
+    test::writeNumberedResults(dir.path(), ExerciseKind::Letters, 2);
+    test::writeBestFile(dir.path(), ExerciseKind::Arithmetic,
+                        {result("24.12./18:00", utf8ToCp437("ÄÖÜßé"), 216, 150, "W", 9)});
+    const Exported e = exportFrom(dir.path());
+    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.err, "");
+    EXPECT_EQ(e.out,
+              "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
+              "M,05.03./09:07,MÜLLER,m,30,T,95,100\n"
+              "M,21.12./09:00,---,-,,,82,4\n"
+              "M,01.01./10:00,\"O\"\"NEIL,J\",w,120,E,7,9999\n"
+              "M,02.01./11:00,\" \",M,45,,12,100\n"
+              "M,03.01./12:00,B•LL←[2J,m,1,,1,1\n"
+              "B,01.01./10:00,P1,m,30,,1,100\n"
+              "B,01.01./10:00,P2,m,30,,2,100\n"
+              "G,24.12./18:00,ÄÖÜßé,W,9,,216,150\n");
+}
+
+TEST(ExportBestValues, DamagedFilesAreNamedAndSkippedMissingOnesHoldNothing) {
+    TempDir dir;
+    test::writeNumberedResults(dir.path(), ExerciseKind::Memorize, 1);
+    // A torn last record, and a file of no length at all.
+    Bytes torn = encodeBestRecord(ExerciseKind::Windows, spareBestRecord(ExerciseKind::Windows));
+    torn.resize(torn.size() + 10, 0);
+    test::writeBytes(test::bestPath(dir.path(), ExerciseKind::Windows), torn);
+    test::writeBytes(test::bestPath(dir.path(), ExerciseKind::Letters), {});
+    std::filesystem::create_directory(test::bestPath(dir.path(), ExerciseKind::Arithmetic));
+    const std::size_t before = filesIn(dir.path());
+
+    const Exported e = exportFrom(dir.path());
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.out,
+              "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
+              "M,01.01./10:00,P1,m,30,,1,100\n");
+    EXPECT_EQ(e.err,
+              "talvorex: BEST_M_F.ERG ist beschädigt (leer oder mit unvollständigem Datensatz) und wird "
+              "übersprungen.\n"
+              "talvorex: BEST_bu.ERG ist beschädigt (leer oder mit unvollständigem Datensatz) und wird "
+              "übersprungen.\n"
+              "talvorex: BEST_Sp.ERG ist nicht lesbar (Fehler 5) und wird übersprungen.\n");
+    EXPECT_EQ(filesIn(dir.path()), before);
+    EXPECT_EQ(test::fileBytes(test::bestPath(dir.path(), ExerciseKind::Windows)), torn);
+
+    TempDir empty;
+    const Exported none = exportFrom(empty.path());
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.out, "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n");
+    EXPECT_EQ(filesIn(empty.path()), 0u);
+}
+
+TEST(ExportBestValues, ResultsBeyondTheHundredthRecordAreExportedToo) {
+    // The program's next start would cut such a file back; the export still has them all.
+    TempDir dir;
+    test::writeNumberedResults(dir.path(), ExerciseKind::Letters, 120);
+    const Exported e = exportFrom(dir.path());
+    EXPECT_EQ(std::count(e.out.begin(), e.out.end(), '\n'), 121);
+    EXPECT_NE(e.out.find("\nB,01.01./10:00,P120,m,30,,120,100\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tvx
