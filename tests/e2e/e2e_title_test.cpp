@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -86,6 +87,20 @@ TEST(EndToEndTitle, TheTitleInSymbolsThenReturnLeadsToTheMainMenuWithNothingLeft
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
     EXPECT_EQ(settledCapture(t, 300ms, 3s), menu);
+}
+
+TEST(EndToEndTitle, ASignalDuringTheTitleEndsTheProgramWithTheTerminalRestored) {
+    TmuxSession t;
+    writeTimeFile(t.dir(), 100);
+    t.start("", TmuxSession::Title::Keep);
+    ASSERT_TRUE(t.waitForPicture()) << t.screenDump();
+    ::kill(t.programPid(), SIGTERM);
+    ASSERT_TRUE(t.waitForExit(10s)) << t.screenDump();
+    EXPECT_EQ(t.exitStatus(), 128 + SIGTERM);
+    EXPECT_EQ(t.paneFormat("#{alternate_on}"), "0");
+    EXPECT_EQ(t.paneFormat("#{cursor_flag}"), "1");
+    EXPECT_FALSE(t.showsPicture()) << t.rawCapture();
+    EXPECT_FALSE(std::filesystem::exists(t.dir() / "ERGEBNIS.TXT"));  // nothing of the start-up ran
 }
 
 }  // namespace
