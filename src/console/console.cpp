@@ -10,7 +10,7 @@ void Console::checkSignal() {
 }
 
 void Console::present() {
-    if (detached_) return;
+    if (detached_ || pictureShown_) return;
     if (everPresented_ && screen == presented_) return;
     backend_.present(screen);
     presented_ = screen;
@@ -93,6 +93,22 @@ int Console::random(int n) {
 }
 
 void Console::reseedFromClock() { rng_.seed(backend_.seed()); }
+
+bool Console::canShowPictures() { return !detached_ && backend_.canShowPictures(); }
+
+void Console::showPicture(const Picture& picture) {
+    if (detached_) return;
+    checkSignal();
+    backend_.showPicture(picture);
+    pictureShown_ = true;
+}
+
+void Console::removePicture() {
+    if (!pictureShown_) return;
+    pictureShown_ = false;
+    everPresented_ = false;
+    backend_.removePicture();
+}
 
 void Console::setNumLock(bool on) { backend_.setNumLock(on); }
 

@@ -4,11 +4,13 @@
 // world: the terminal (ncursesw) in the product, a virtual one in the tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/text_screen.h"
 
@@ -29,6 +31,15 @@ inline constexpr int kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF1
 struct LocalTime {
     int year = 2000, month = 1, day = 1, dayOfWeek = 6;
     int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+// A picture in 16 colours: one colour number per pixel, row by row, and the colour each number
+// shows as 0xRRGGBB.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::array<std::uint32_t, 16> palette{};
+    bool operator==(const Picture&) const = default;
 };
 
 // The program was asked to end by SIGINT, SIGTERM or SIGHUP. Thrown where the program waits;
@@ -55,6 +66,12 @@ public:
     virtual void setNumLock(bool on) = 0;
     // 0, or the signal that asks the program to end.
     virtual int pendingSignal() = 0;
+
+    // Pictures (only the title has one). Whether one can be shown at all; showing one covers
+    // the text screen until removePicture takes away every trace of it.
+    virtual bool canShowPictures() { return false; }
+    virtual void showPicture(const Picture&) {}
+    virtual void removePicture() {}
 };
 
 class Console {
@@ -82,8 +99,16 @@ public:
 
     void setNumLock(bool on);
 
-    // Draws the screen if it changed since the last present.
+    // Draws the screen if it changed since the last present. While a picture is shown the
+    // text screen is not drawn.
     void present();
+
+    // A picture in place of the text screen; after removePicture the next present draws the
+    // whole text screen again.
+    bool canShowPictures();
+    void showPicture(const Picture& picture);
+    void removePicture();
+    bool pictureShown() const { return pictureShown_; }
 
     // After the program was told to end: no more drawing, no waiting, and every key read is
     // a Return, so the closing save runs through any notice without a terminal.
@@ -97,6 +122,7 @@ private:
     std::deque<std::uint8_t> keys_;
     TextScreen presented_;
     bool everPresented_ = false;
+    bool pictureShown_ = false;
     bool detached_ = false;
     std::mt19937_64 rng_;
 };

@@ -252,6 +252,7 @@ TerminalBackend::~TerminalBackend() { restore(); }
 
 void TerminalBackend::restore() {
     if (!active_) return;
+    removePicture();
     active_ = false;
     g_crash.armed = false;
     setNumLock(false);
@@ -329,6 +330,7 @@ void TerminalBackend::onResize() {
     struct winsize ws {};
     if (::ioctl(options_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resize_term(ws.ws_row, ws.ws_col);
+    if (redrawPicture()) return;
     clear();
     draw();
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -37,6 +38,19 @@ struct CursesColour {
 };
 CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours);
 
+// Where a picture goes: `rows` by 80 cells from (column, row), counted from 0, inside the
+// 80x25 cells that are centred in the terminal; the picture, shown 4:3, is padded with its
+// background to the shape of those cells.
+struct PictureLayout {
+    int column = 0, row = 0, columns = 0, rows = 0;
+    int paddedWidth = 0, paddedHeight = 0, padLeft = 0, padTop = 0;
+    bool operator==(const PictureLayout&) const = default;
+};
+// Cell sizes in pixels, 0 when the terminal does not tell. Pixel graphics keep off the last
+// row, so that no terminal scrolls after drawing them.
+PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWidth, int cellHeight,
+                               bool pixelGraphics, int pictureWidth, int pictureHeight);
+
 class TerminalBackend : public Backend {
 public:
     explicit TerminalBackend(const TerminalOptions& options = {});
@@ -52,6 +66,11 @@ public:
     std::uint64_t seed() override;
     void setNumLock(bool on) override;
     int pendingSignal() override;
+    // Pictures through libchafa: kitty, iTerm2 or sixel graphics where the terminal has them,
+    // Unicode symbols in colour otherwise (always inside tmux). In terminal_picture.cpp.
+    bool canShowPictures() override;
+    void showPicture(const Picture& picture) override;
+    void removePicture() override;
 
     // Leaves curses mode and gives the terminal back as it was. Safe to call more than once,
     // and from every way out.
@@ -64,6 +83,14 @@ private:
     void onResize();
     void readAvailableKeys(std::deque<std::uint8_t>& keys);
     short pairFor(int fg, int bg);
+    bool redrawPicture();  // after a resize; false when no picture is shown
+    void drawPicture();
+
+    struct PictureState;
+    struct PictureStateDeleter {
+        void operator()(PictureState* state) const;
+    };
+    std::unique_ptr<PictureState, PictureStateDeleter> picture_;
 
     TerminalOptions options_;
     void* screen_ = nullptr;  // SCREEN*

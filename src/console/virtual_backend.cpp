@@ -71,6 +71,10 @@ void VirtualBackend::setNumLock(bool on) { numLock_ = on; }
 
 int VirtualBackend::pendingSignal() { return signal_; }
 
+void VirtualBackend::showPicture(const Picture& picture) { pictures_.push_back({now_, picture}); }
+
+void VirtualBackend::removePicture() { pictureRemovals_.push_back(now_); }
+
 void VirtualBackend::queueKey(std::uint8_t code, std::int64_t atMs) {
     auto pos = std::upper_bound(scheduled_.begin(), scheduled_.end(), atMs,
                                 [](std::int64_t t, const Scheduled& s) { return t < s.atMs; });

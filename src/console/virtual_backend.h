@@ -26,6 +26,10 @@ public:
         std::int64_t atMs;
         TextScreen screen;
     };
+    struct PictureShown {
+        std::int64_t atMs;
+        Picture picture;
+    };
     enum class Pause { None, WaitingForKey, Sleeping, Finished };
 
     VirtualBackend();
@@ -39,6 +43,9 @@ public:
     std::uint64_t seed() override;
     void setNumLock(bool on) override;
     int pendingSignal() override;
+    bool canShowPictures() override { return pictureSupport_; }
+    void showPicture(const Picture& picture) override;
+    void removePicture() override;
 
     // Test side. These are called only while the program does not run.
     void queueKey(std::uint8_t code, std::int64_t atMs);
@@ -48,6 +55,11 @@ public:
     void setStopAtSleeps(bool stop) { stopAtSleeps_ = stop; }
     std::int64_t sleepDeadline() const { return sleepDeadline_; }
     const std::vector<Present>& presents() const { return presents_; }
+    // Off unless a test turns it on, so that the whole program starts without its title.
+    void setPictureSupport(bool on) { pictureSupport_ = on; }
+    const std::vector<PictureShown>& pictures() const { return pictures_; }
+    // The times at which the picture was taken away again.
+    const std::vector<std::int64_t>& pictureRemovals() const { return pictureRemovals_; }
     bool numLock() const { return numLock_; }
     std::int64_t time() const { return now_; }
     void advance(std::int64_t ms) { now_ += ms; }
@@ -77,6 +89,9 @@ private:
     std::int64_t now_ = 0;
     std::vector<Scheduled> scheduled_;  // in arrival order
     std::vector<Present> presents_;
+    std::vector<PictureShown> pictures_;
+    std::vector<std::int64_t> pictureRemovals_;
+    bool pictureSupport_ = false;
     LocalTime clockAtZero_{2026, 12, 21, 1, 9, 0, 0, 0};
     std::uint64_t seedCounter_ = 0x5EED;
     bool numLock_ = false;

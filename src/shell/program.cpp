@@ -6,6 +6,7 @@
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
 #include "timing/time_factor.h"
+#include "title/title_screen.h"
 
 namespace tvx {
 
@@ -21,7 +22,10 @@ void resetUnsavedBests(Session& s) {
 }
 
 void startUp(Session& s) {
-    // 1. The graphic title screen and its wait for Return come first once they exist.
+    if (titleScreen(s)) {
+        waitForReturn(s);
+        leaveGraphics(s);
+    }
     setNumLock(s, true);
     s.time.prozentfaktorZeit = 100;
     s.time.recomputeTimeFactor();

@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace tvx::test {
 
@@ -48,7 +51,7 @@ std::string TmuxSession::tmux(const std::string& args) {
     return runCommand("tmux -L " + socket_ + " " + args + " 2>&1");
 }
 
-void TmuxSession::start(const std::string& extraEnvironment, const std::string& arguments) {
+void TmuxSession::start(const std::string& extraEnvironment, Title title, const std::string& arguments) {
     std::filesystem::path conf = dir() / ".tmux.conf";
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g remain-on-exit on\n"
@@ -61,9 +64,10 @@ void TmuxSession::start(const std::string& extraEnvironment, const std::string& 
                           "; echo \"[exit $?]\"; stty -a; exec sleep 600";
     tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
          std::to_string(rows_) + " " + quote(command));
+    passTitle(title);
 }
 
-void TmuxSession::startInShell() {
+void TmuxSession::startInShell(Title title) {
     std::filesystem::path conf = dir() / ".tmux.conf";
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g status off\n"
@@ -73,6 +77,43 @@ void TmuxSession::startInShell() {
     waitFor("$");
     text("cd " + quote(dir().string()) + " && LANG=C.UTF-8 " + quote(TALVOREX_BINARY));
     keys("Enter");
+    passTitle(title);
+}
+
+void TmuxSession::passTitle(Title title) {
+    // A Return typed while the title still grows completes it and leads on.
+    if (title == Title::PassWithReturn && waitForPicture()) keys("Enter");
+}
+
+std::string TmuxSession::rawCapture() { return tmux("capture-pane -p -e -t e2e"); }
+
+bool TmuxSession::showsPicture() {
+    const std::string out = rawCapture();
+    for (std::size_t i = out.find("\033["); i != std::string::npos; i = out.find("\033[", i + 1)) {
+        std::size_t end = out.find('m', i);
+        if (end == std::string::npos) break;
+        std::vector<int> ps;
+        std::string params = out.substr(i + 2, end - i - 2);
+        for (std::size_t p = 0; p <= params.size();) {
+            std::size_t q = std::min(params.find(';', p), params.size());
+            ps.push_back(std::atoi(params.substr(p, q - p).c_str()));
+            p = q + 1;
+        }
+        for (std::size_t k = 0; k + 1 < ps.size(); ++k) {
+            if (ps[k] != 38 && ps[k] != 48) continue;
+            if (ps[k + 1] == 2 || (ps[k + 1] == 5 && k + 2 < ps.size() && ps[k + 2] >= 16)) return true;
+        }
+    }
+    return false;
+}
+
+bool TmuxSession::waitForPicture(std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (showsPicture()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 void TmuxSession::keys(const std::string& tmuxKeys) { tmux("send-keys -t e2e " + tmuxKeys); }

@@ -26,9 +26,19 @@ public:
     ~TmuxSession();
 
     const std::filesystem::path& dir() const { return dir_.path(); }
-    void start(const std::string& extraEnvironment = "", const std::string& arguments = "");
+    // The program opens with its graphic title; unless kept, start() waits for it and passes
+    // it with Return, so that a test begins at the next step of the start. Arguments are
+    // passed to the program as they stand (shell words).
+    enum class Title { PassWithReturn, Keep };
+    void start(const std::string& extraEnvironment = "", Title title = Title::PassWithReturn,
+               const std::string& arguments = "");
     // Starts an interactive shell with job control and the program from its prompt.
-    void startInShell();
+    void startInShell(Title title = Title::PassWithReturn);
+    // Whether the pane shows a picture: colours beyond the 16 of the text screen.
+    bool showsPicture();
+    bool waitForPicture(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // capture-pane -p -e: the rows with their SGR colour sequences.
+    std::string rawCapture();
 
     // tmux key names ("Escape", "Enter", "F1") or literal text.
     void keys(const std::string& tmuxKeys);
@@ -49,6 +59,7 @@ public:
 
 private:
     std::string tmux(const std::string& args);
+    void passTitle(Title title);
 
     TempDir dir_;
     std::string socket_;

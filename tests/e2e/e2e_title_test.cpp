@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/tmux_session.h"
+
+namespace tvx::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program's CPU time in seconds (fields 14 and 15 of /proc/<pid>/stat).
+double cpuSeconds(int pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15; ++i) {
+        rest >> field;
+        if (i >= 14) ticks += std::stol(field);
+    }
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Block elements U+2580 to U+259F, the symbols a picture is drawn with.
+int blockSymbols(const std::string& text) {
+    int n = 0;
+    for (std::size_t i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == '\xE2' && (text[i + 1] == '\x96' && static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
+                                  static_cast<unsigned char>(text[i + 2]) <= 0x9F))
+            ++n;
+    return n;
+}
+
+// Waits until the pane has not changed for a while: the animation is over.
+std::string settledCapture(TmuxSession& t, std::chrono::milliseconds quiet,
+                           std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    std::string last = t.rawCapture();
+    auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+        std::string now = t.rawCapture();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since >= quiet) {
+            break;
+        }
+    }
+    return last;
+}
+
+TEST(EndToEndTitle, TheTitleInSymbolsThenReturnLeadsToTheMainMenuWithNothingLeftOfThePicture) {
+    TmuxSession t;
+    writeTimeFile(t.dir(), 100);
+    t.start("", TmuxSession::Title::Keep);
+    ASSERT_TRUE(t.waitForPicture()) << t.screenDump();
+
+    std::string title = settledCapture(t, 600ms, 8s);
+    EXPECT_GT(blockSymbols(title), 100) << t.screenDump();
+    EXPECT_FALSE(t.waitFor("H A U P T M E N U E", 100ms)) << "the title did not wait for Return";
+
+    int pid = t.programPid();
+    double before = cpuSeconds(pid);
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(cpuSeconds(pid) - before, 0.02) << "CPU seconds while the finished title waits 1 s";
+
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    std::this_thread::sleep_for(200ms);
+    const std::string menu = t.rawCapture();
+    EXPECT_FALSE(t.showsPicture()) << menu;
+    EXPECT_EQ(blockSymbols(menu), 0) << t.screenDump();
+
+    // A resize makes the program repaint every cell from scratch: the screen must not change.
+    std::string sock = t.paneFormat("#{socket_path}");
+    runCommand("tmux -S '" + sock + "' resize-window -t e2e -x 81 -y 25");
+    std::this_thread::sleep_for(300ms);
+    runCommand("tmux -S '" + sock + "' resize-window -t e2e -x 80 -y 25");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    EXPECT_EQ(settledCapture(t, 300ms, 3s), menu);
+}
+
+TEST(EndToEndTitle, ASignalDuringTheTitleEndsTheProgramWithTheTerminalRestored) {
+    TmuxSession t;
+    writeTimeFile(t.dir(), 100);
+    t.start("", TmuxSession::Title::Keep);
+    ASSERT_TRUE(t.waitForPicture()) << t.screenDump();
+    ::kill(t.programPid(), SIGTERM);
+    ASSERT_TRUE(t.waitForExit(10s)) << t.screenDump();
+    EXPECT_EQ(t.exitStatus(), 128 + SIGTERM);
+    EXPECT_EQ(t.paneFormat("#{alternate_on}"), "0");
+    EXPECT_EQ(t.paneFormat("#{cursor_flag}"), "1");
+    EXPECT_FALSE(t.showsPicture()) << t.rawCapture();
+    EXPECT_FALSE(std::filesystem::exists(t.dir() / "ERGEBNIS.TXT"));  // nothing of the start-up ran
+}
+
+}  // namespace
+}  // namespace tvx::test
