@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "console/console.h"
 #include "console/record_file.h"
 #include "console/terminal_backend.h"
+#include "shell/data_files.h"
 #include "shell/main_menu.h"
 #include "shell/session.h"
 
@@ -20,6 +23,12 @@ void chooseLocale() {
     const char* ctype = std::setlocale(LC_CTYPE, nullptr);
     if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+std::filesystem::path ownExecutable() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : self;
 }
 
 }  // namespace
@@ -34,6 +43,7 @@ int main() {
         tvx::TerminalBackend terminal;
         tvx::Console console(terminal);
         tvx::Session session(console, ".");
+        session.installedDataDirs = tvx::installedDataDirectories(ownExecutable());
         try {
             int code = tvx::runProgram(session);
             terminal.restore();
