@@ -6,11 +6,14 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "console/console.h"
 #include "console/record_file.h"
 #include "console/terminal_backend.h"
+#include "shell/command_line.h"
 #include "shell/data_files.h"
 #include "shell/main_menu.h"
 #include "shell/session.h"
@@ -33,7 +36,11 @@ std::filesystem::path ownExecutable() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::filesystem::path> dataDirs = tvx::installedDataDirectories(ownExecutable());
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (std::optional<int> answered = tvx::answerCommandLine(args, dataDirs)) return *answered;
+
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("talvorex: Standardeingabe und -ausgabe müssen ein Terminal sein.\n", stderr);
         return 1;
@@ -43,7 +50,7 @@ int main() {
         tvx::TerminalBackend terminal;
         tvx::Console console(terminal);
         tvx::Session session(console, ".");
-        session.installedDataDirs = tvx::installedDataDirectories(ownExecutable());
+        session.installedDataDirs = dataDirs;
         try {
             int code = tvx::runProgram(session);
             terminal.restore();
