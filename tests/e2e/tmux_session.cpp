@@ -13,7 +13,11 @@ namespace tvx::test {
 
 namespace {
 
-std::string quote(const std::string& s) {
+int counter = 0;
+
+}  // namespace
+
+std::string shellQuoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
         if (c == '\'') out += "'\\''";
@@ -21,10 +25,6 @@ std::string quote(const std::string& s) {
     }
     return out + "'";
 }
-
-int counter = 0;
-
-}  // namespace
 
 std::string runCommand(const std::string& command, int* exitCode) {
     std::string out;
@@ -48,7 +48,7 @@ std::string TmuxSession::tmux(const std::string& args) {
     return runCommand("tmux -L " + socket_ + " " + args + " 2>&1");
 }
 
-void TmuxSession::start(const std::string& extraEnvironment) {
+void TmuxSession::start(const std::string& extraEnvironment, const std::string& program) {
     std::filesystem::path conf = dir() / ".tmux.conf";
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g remain-on-exit on\n"
@@ -56,27 +56,29 @@ void TmuxSession::start(const std::string& extraEnvironment) {
                            "set -sg escape-time 0\n";
     // The shell stays behind the program to report its exit status and the terminal modes it
     // left, in the terminal the program ran in.
-    std::string command = "cd " + quote(dir().string()) + " && env LANG=C.UTF-8 " + extraEnvironment + " " +
-                          quote(TALVOREX_BINARY) + "; echo \"[exit $?]\"; stty -a; exec sleep 600";
-    tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
-         std::to_string(rows_) + " " + quote(command));
+    std::string command = "cd " + shellQuoted(dir().string()) + " && env LANG=C.UTF-8 " + extraEnvironment + " " +
+                          (program.empty() ? shellQuoted(TALVOREX_BINARY) : program) +
+                          "; echo \"[exit $?]\"; stty -a; exec sleep 600";
+    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
+         std::to_string(rows_) + " " + shellQuoted(command));
 }
 
-void TmuxSession::startInShell() {
+void TmuxSession::startInShell(const std::string& command) {
     std::filesystem::path conf = dir() / ".tmux.conf";
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g status off\n"
                            "set -sg escape-time 0\n";
-    tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
-         std::to_string(rows_) + " " + quote("env PS1='$ ' bash --norc --noprofile -i"));
+    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
+         std::to_string(rows_) + " " + shellQuoted("env PS1='$ ' bash --norc --noprofile -i"));
     waitFor("$");
-    text("cd " + quote(dir().string()) + " && LANG=C.UTF-8 " + quote(TALVOREX_BINARY));
+    text("cd " + shellQuoted(dir().string()) + " && LANG=C.UTF-8 " +
+         (command.empty() ? shellQuoted(TALVOREX_BINARY) : command));
     keys("Enter");
 }
 
 void TmuxSession::keys(const std::string& tmuxKeys) { tmux("send-keys -t e2e " + tmuxKeys); }
 
-void TmuxSession::text(const std::string& literal) { tmux("send-keys -t e2e -l " + quote(literal)); }
+void TmuxSession::text(const std::string& literal) { tmux("send-keys -t e2e -l " + shellQuoted(literal)); }
 
 std::vector<std::string> TmuxSession::rows() {
     std::string out = tmux("capture-pane -p -t e2e");
@@ -160,7 +162,7 @@ bool TmuxSession::waitFor(std::string_view utf8, std::chrono::milliseconds timeo
 }
 
 std::string TmuxSession::paneFormat(const std::string& format) {
-    std::string out = tmux("display-message -p -t e2e " + quote(format));
+    std::string out = tmux("display-message -p -t e2e " + shellQuoted(format));
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }

@@ -26,9 +26,10 @@ public:
     ~TmuxSession();
 
     const std::filesystem::path& dir() const { return dir_.path(); }
-    void start(const std::string& extraEnvironment = "");
-    // Starts an interactive shell with job control and the program from its prompt.
-    void startInShell();
+    // `program` is the program and its arguments as shell words; empty: the built binary.
+    void start(const std::string& extraEnvironment = "", const std::string& program = "");
+    // Starts an interactive shell with job control and `command` (as for start) from its prompt.
+    void startInShell(const std::string& command = "");
 
     // tmux key names ("Escape", "Enter", "F1") or literal text.
     void keys(const std::string& tmuxKeys);
@@ -57,5 +58,7 @@ private:
 
 // Runs a shell command and returns its standard output.
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
+// A text as one shell word.
+std::string shellQuoted(const std::string& s);
 
 }  // namespace tvx::test
