@@ -1,10 +1,13 @@
 # make run       builds the trainer alone and starts it with its data in run-data/
 # make test      builds everything and runs every test
+# make install   installs the trainer, its data, the manual and the man page;
+#                PREFIX=/dir installs there (else where the build directory was set up
+#                for, /usr/local by default), DESTDIR=/dir stages the installation
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DATA ?= run-data
 
-.PHONY: run test build deps program clean
+.PHONY: run test build deps program install clean
 
 deps:
 	@./tools/ensure-deps
@@ -33,6 +36,17 @@ run: program
 	@cp -f $(BUILD)/Hauptst.TVX HANDBUCH.TXT $(DATA)/
 	@trap : INT QUIT TERM HUP; cd $(DATA) && "$(abspath $(BUILD))/talvorex"; status=$$?; \
 	  case $$status in 129|130|131|143) status=0 ;; esac; exit $$status
+
+# PREFIX and DESTDIR reach the recipe through the environment, so their values are never
+# read as shell code.
+install:
+	@./tools/ensure-deps program
+	@if [ -n "$${PREFIX-}" ]; then \
+	  cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$$(realpath -m -- "$$PREFIX")" \
+	    $$([ -f $(BUILD)/CMakeCache.txt ] || echo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF) >/dev/null; \
+	fi
+	@$(MAKE) --no-print-directory program
+	@cmake --install $(BUILD)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/tmux_session.h"
 #include "support/driver.h"
 
 namespace tvx::test {
@@ -114,6 +116,34 @@ TEST(CommandLine, TheManualInTheWorkingDirectoryComesFirstAndGoesIntoAPipeAsItIs
     EXPECT_EQ(o.out, manual);
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"HANDBUCH.TXT"});
+}
+
+TEST(ManPage, FormatsWithoutWarningsAndNamesEveryOptionOfTheHelp) {
+    const std::filesystem::path page = std::filesystem::path(TVX_SOURCE_DIR) / "doc" / "talvorex.6";
+    int code = -1;
+    std::string warnings = runCommand(
+        "LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z " + shellQuoted(page.string()) + " 2>&1", &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(warnings, "");
+
+    const std::string source = fileText(page);
+    TempDir dir;
+    std::istringstream help(runIn(dir.path(), {"--help"}).out);
+    int options = 0;
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  ", 0) != 0 || line.find_first_not_of(' ') == std::string::npos ||
+            line[line.find_first_not_of(' ')] != '-')
+            continue;
+        std::istringstream words(line);
+        for (std::string w; words >> w && w.rfind("-", 0) == 0;) {
+            if (w.back() == ',') w.pop_back();
+            std::string roff;  // the man page writes every - of an option as \-
+            for (char c : w) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_NE(source.find(roff), std::string::npos) << w;
+            ++options;
+        }
+    }
+    EXPECT_EQ(options, 4);  // -h, --help, --version, --handbuch
 }
 
 }  // namespace
