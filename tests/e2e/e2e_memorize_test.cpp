@@ -85,7 +85,12 @@ TEST(EndToEndMemorize, ClosingTheTerminalStillSavesTheUnsavedBest) {
     const auto file = t.dir() / "BEST_Mer.ERG";
     for (int i = 0; i < 100 && std::filesystem::file_size(file) < 2 * 39u; ++i) std::this_thread::sleep_for(50ms);
     ASSERT_EQ(std::filesystem::file_size(file), 2 * 39u);
-    std::string log = runCommand("cat '" + (t.dir() / "ERGEBNIS.TXT").string() + "'");
+    // The log block is written after the record: wait for its closing line as well.
+    std::string log;
+    for (int i = 0; i < 100 && log.find("----------------------------------- \r\n") == std::string::npos; ++i) {
+        if (i > 0) std::this_thread::sleep_for(50ms);
+        log = runCommand("cat '" + (t.dir() / "ERGEBNIS.TXT").string() + "'");
+    }
     EXPECT_NE(log.find("MERK    :      82/ 4/  \r\n"), std::string::npos) << log;
 }
 
