@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "console/console.h"
@@ -13,6 +16,8 @@
 #include "console/terminal_backend.h"
 #include "history/history_options.h"
 #include "history/run_history.h"
+#include "shell/command_line.h"
+#include "shell/data_files.h"
 #include "shell/main_menu.h"
 #include "shell/session.h"
 
@@ -26,12 +31,23 @@ void chooseLocale() {
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+std::filesystem::path ownExecutable() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : self;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "--verlauf") return tvx::historyOption(args);
-    if (!args.empty() && args[0] == "--export") return tvx::exportOption(args);
+    const std::vector<std::filesystem::path> dataDirs = tvx::installedDataDirectories(ownExecutable());
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    // The history and the export read the working directory's files and print; like the other
+    // options they answer before any file is created or any terminal mode is changed.
+    if (!words.empty() && words[0] == "--verlauf") return tvx::historyOption(words);
+    if (!words.empty() && words[0] == "--export") return tvx::exportOption(words);
+    const std::vector<std::string_view> args(words.begin(), words.end());
+    if (std::optional<int> answered = tvx::answerCommandLine(args, dataDirs)) return *answered;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("talvorex: Standardeingabe und -ausgabe müssen ein Terminal sein.\n", stderr);
         return 1;
@@ -41,6 +57,7 @@ int main(int argc, char** argv) {
         tvx::TerminalBackend terminal;
         tvx::Console console(terminal);
         tvx::Session session(console, ".");
+        session.installedDataDirs = dataDirs;
         try {
             int code = tvx::runProgram(session);
             terminal.restore();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "distraction/capitals_data.h"
+#include "shell/data_files.h"
 #include "shell/screen_kit.h"
 
 namespace tvx {
@@ -18,17 +19,18 @@ std::string field(const Bytes& record, std::size_t lengthAt, std::size_t room) {
 }
 
 void loadCapitals(Session& s) {
-    RecordFile file(s.file(kCapitalsFile), kCapitalRecordSize);
-    RecordReadResult read = file.readAll(kCapitalRecords);
-    if (read.code == ioerror::kFileNotFound) {
-        // A missing data file must not end the program and lose the unsaved scores.
+    // A missing data file must not end the program and lose the unsaved scores.
+    std::optional<std::filesystem::path> found = findDataFile(s, kCapitalsFile);
+    RecordReadResult read;
+    if (found) read = RecordFile(*found, kCapitalRecordSize).readAll(kCapitalRecords);
+    if (!found || read.code == ioerror::kFileNotFound) {
         s.capitals.table = builtInCapitals();
         return;
     }
     // Bytes after the 220th record are never read, so they do not make the file unreadable.
     if (read.records.size() < static_cast<std::size_t>(kCapitalRecords)) {
         int code = read.code != 0 ? read.code : ioerror::kDiskRead;
-        throw RuntimeError(code, "Lesen von " + std::string(kCapitalsFile));
+        throw RuntimeError(code, "Lesen von " + found->string());
     }
     for (std::size_t i = 0; i < read.records.size(); ++i)
         s.capitals.table[i] = decodeCapitalRecord(read.records[i]);

@@ -17,9 +17,10 @@ inline constexpr std::size_t kCapitalRoom = 20;
 // capital. A length byte beyond its field's room is taken as the room.
 CapitalRecord decodeCapitalRecord(const Bytes& record);
 
-// Reads Hauptst.TVX from the data directory into s.capitals.table, or takes the built-in
-// table when the file is not there; a file that is there but cannot be read as 220 records
-// throws RuntimeError. Then draws the three run countries for the current source.
+// Reads Hauptst.TVX into s.capitals.table, from the data directory or else the installed
+// data, or takes the built-in table when neither has it; a file that is there but cannot be
+// read as 220 records throws RuntimeError. Then draws the three run countries for the current
+// source.
 void prepareCapitals(Session& s);
 
 void showCapitalsToMemorize(Session& s);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "arithmetic/arithmetic_records.h"
 #include "bests/best_records.h"
@@ -26,6 +27,8 @@ struct Session {
 
     Console& con;
     std::filesystem::path dataDir;  // where the program keeps its files
+    // Searched after dataDir for the data the program ships; empty unless installed.
+    std::vector<std::filesystem::path> installedDataDirs;
 
     TimeSettings time;
     UnsavedBests bests;

@@ -32,7 +32,7 @@ TEST(EndToEndHistory, TheChartFillsTheTerminalsWidthInColourAndChangesNoFile) {
     TmuxSession t(100, 60);
     std::ofstream(t.dir() / "VERLAUF.CSV") << kHistory;
     const std::size_t before = entriesIn(t.dir()) + 1;  // and tmux's configuration
-    t.start("", TmuxSession::Title::Keep, "--verlauf");
+    t.start("", TmuxSession::Title::Keep, shellQuoted(TALVOREX_BINARY) + " --verlauf");
     ASSERT_TRUE(t.waitForExit()) << t.screenDump();
     EXPECT_EQ(t.exitStatus(), 0);
     const auto cells = t.cells();

@@ -16,7 +16,12 @@ namespace tvx::test {
 
 namespace {
 
-std::string quote(const std::string& s) {
+
+int counter = 0;
+
+}  // namespace
+
+std::string shellQuoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
         if (c == '\'') out += "'\\''";
@@ -24,10 +29,6 @@ std::string quote(const std::string& s) {
     }
     return out + "'";
 }
-
-int counter = 0;
-
-}  // namespace
 
 std::string runCommand(const std::string& command, int* exitCode) {
     std::string out;
@@ -51,7 +52,7 @@ std::string TmuxSession::tmux(const std::string& args) {
     return runCommand("tmux -L " + socket_ + " " + args + " 2>&1");
 }
 
-void TmuxSession::start(const std::string& extraEnvironment, Title title, const std::string& arguments) {
+void TmuxSession::start(const std::string& extraEnvironment, Title title, const std::string& program) {
     std::filesystem::path conf = dir() / ".tmux.conf";
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g remain-on-exit on\n"
@@ -59,23 +60,24 @@ void TmuxSession::start(const std::string& extraEnvironment, Title title, const 
                            "set -sg escape-time 0\n";
     // The shell stays behind the program to report its exit status and the terminal modes it
     // left, in the terminal the program ran in.
-    std::string command = "cd " + quote(dir().string()) + " && env LANG=C.UTF-8 " + extraEnvironment + " " +
-                          quote(TALVOREX_BINARY) + " " + arguments +
+    std::string command = "cd " + shellQuoted(dir().string()) + " && env LANG=C.UTF-8 " + extraEnvironment + " " +
+                          (program.empty() ? shellQuoted(TALVOREX_BINARY) : program) +
                           "; echo \"[exit $?]\"; stty -a; exec sleep 600";
-    tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
-         std::to_string(rows_) + " " + quote(command));
+    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
+         std::to_string(rows_) + " " + shellQuoted(command));
     passTitle(title);
 }
 
-void TmuxSession::startInShell(Title title) {
+void TmuxSession::startInShell(const std::string& command, Title title) {
     std::filesystem::path conf = dir() / ".tmux.conf";
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g status off\n"
                            "set -sg escape-time 0\n";
-    tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
-         std::to_string(rows_) + " " + quote("env PS1='$ ' bash --norc --noprofile -i"));
+    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
+         std::to_string(rows_) + " " + shellQuoted("env PS1='$ ' bash --norc --noprofile -i"));
     waitFor("$");
-    text("cd " + quote(dir().string()) + " && LANG=C.UTF-8 " + quote(TALVOREX_BINARY));
+    text("cd " + shellQuoted(dir().string()) + " && LANG=C.UTF-8 " +
+         (command.empty() ? shellQuoted(TALVOREX_BINARY) : command));
     keys("Enter");
     passTitle(title);
 }
@@ -118,7 +120,7 @@ bool TmuxSession::waitForPicture(std::chrono::milliseconds timeout) {
 
 void TmuxSession::keys(const std::string& tmuxKeys) { tmux("send-keys -t e2e " + tmuxKeys); }
 
-void TmuxSession::text(const std::string& literal) { tmux("send-keys -t e2e -l " + quote(literal)); }
+void TmuxSession::text(const std::string& literal) { tmux("send-keys -t e2e -l " + shellQuoted(literal)); }
 
 std::vector<std::string> TmuxSession::rows() {
     std::string out = tmux("capture-pane -p -t e2e");
@@ -202,7 +204,7 @@ bool TmuxSession::waitFor(std::string_view utf8, std::chrono::milliseconds timeo
 }
 
 std::string TmuxSession::paneFormat(const std::string& format) {
-    std::string out = tmux("display-message -p -t e2e " + quote(format));
+    std::string out = tmux("display-message -p -t e2e " + shellQuoted(format));
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }

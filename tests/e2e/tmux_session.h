@@ -27,13 +27,13 @@ public:
 
     const std::filesystem::path& dir() const { return dir_.path(); }
     // The program opens with its graphic title; unless kept, start() waits for it and passes
-    // it with Return, so that a test begins at the next step of the start. Arguments are
-    // passed to the program as they stand (shell words).
+    // it with Return, so that a test begins at the next step of the start. `program` is the
+    // program and its arguments as shell words; empty: the built binary.
     enum class Title { PassWithReturn, Keep };
     void start(const std::string& extraEnvironment = "", Title title = Title::PassWithReturn,
-               const std::string& arguments = "");
-    // Starts an interactive shell with job control and the program from its prompt.
-    void startInShell(Title title = Title::PassWithReturn);
+               const std::string& program = "");
+    // Starts an interactive shell with job control and `command` (as for start) from its prompt.
+    void startInShell(const std::string& command = "", Title title = Title::PassWithReturn);
     // Whether the pane shows a picture: colours beyond the 16 of the text screen.
     bool showsPicture();
     bool waitForPicture(std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -68,5 +68,7 @@ private:
 
 // Runs a shell command and returns its standard output.
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
+// A text as one shell word.
+std::string shellQuoted(const std::string& s);
 
 }  // namespace tvx::test

@@ -1,0 +1,185 @@
+#include "shell/command_line.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "shell/data_files.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr std::string_view kManualFile = "HANDBUCH.TXT";
+
+// The help names the installed data directories where it says "{data}".
+constexpr std::string_view kHelp =
+    "Aufruf: talvorex [OPTION]\n"
+    "\n"
+    "TALVOREX ist ein Konzentrations- und Gedächtnistrainer für eine Person an einem\n"
+    "Farbterminal von 80x25 Zeichen: Zeichenketten merken und wiedergeben, Ziffern in\n"
+    "Fenstern merken, mit Buchstaben rechnen und ein Spiel mit den Grundrechenarten, dazu\n"
+    "Störfragen, Wettbewerbe und gespeicherte Bestwerte.\n"
+    "\n"
+    "Ohne Option startet das Programm im aktuellen Verzeichnis und hält dort seine Dateien:\n"
+    "die Bestwerte BEST_Mer.ERG, BEST_M_F.ERG, BEST_bu.ERG und BEST_Sp.ERG, das Protokoll\n"
+    "ERGEBNIS.TXT und die Zeiteinstellung ZEIT.TVX. Beim ersten Start in einem Verzeichnis\n"
+    "misst es dafür etwa eine halbe Minute lang die Geschwindigkeit des Rechners.\n"
+    "Die Hauptstädte (Hauptst.TVX) und das Handbuch (HANDBUCH.TXT) sucht es zuerst im\n"
+    "aktuellen Verzeichnis, dann in\n"
+    "{data}"
+    "\n"
+    "Optionen:\n"
+    "  -h, --help      diese Hilfe zeigen\n"
+    "      --version   Name und Version des Programms zeigen\n"
+    "      --handbuch  das Handbuch lesen (mit $PAGER, sonst mit less, sonst als Text)\n"
+    "\n"
+    "Im Programm wählen Buchstaben und Ziffern in den Menüs, RETURN geht weiter, Esc führt\n"
+    "zurück oder bricht eine Übung ab. Alles Weitere steht im Handbuch.\n";
+
+// One UTF-8 character at the start of `text` that may be shown as it is: its length, or 0.
+std::size_t showableUtf8(std::string_view text) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
+    std::uint32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    // U+0080 to U+009F are the C1 controls; a terminal may take them as commands.
+    return code < 0xA0 ? 0 : length;
+}
+
+void writeText(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
+
+void refuse(std::string_view what, std::string_view argument) {
+    std::string line = "talvorex: " + std::string(what) + " \xE2\x80\x9E" + printableText(argument) +
+                       "\xE2\x80\x9C (talvorex --help zeigt die Optionen)\n";
+    writeText(stderr, line);
+}
+
+std::string directoryList(std::span<const std::filesystem::path> dirs) {
+    std::string out;
+    for (const std::filesystem::path& d : dirs) out += "  " + printableText(d.string()) + "\n";
+    return out;
+}
+
+int showHelp(std::span<const std::filesystem::path> installedDataDirs) {
+    std::string help(kHelp);
+    const std::string placeholder = "{data}";
+    help.replace(help.find(placeholder), placeholder.size(), directoryList(installedDataDirs));
+    writeText(stdout, help);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int showVersion() {
+    writeText(stdout, "TALVOREX " TVX_VERSION "\n");
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Replaces the process by the pager; returns only when none could be started.
+void runPager(const std::filesystem::path& manual) {
+    const std::string file = manual.string();
+    const char* pager = std::getenv("PAGER");
+    if (pager != nullptr && *pager != '\0') {
+        // PAGER may carry options or be a small command of its own, as for other programs;
+        // the file goes in as a positional parameter, so its name is never read as shell code.
+        const std::string command = std::string(pager) + " \"$1\"";
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), "talvorex", file.c_str(),
+                static_cast<char*>(nullptr));
+    } else {
+        ::execlp("less", "less", file.c_str(), static_cast<char*>(nullptr));
+    }
+}
+
+int printFile(const std::filesystem::path& manual) {
+    std::ifstream in(manual, std::ios::binary);
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        std::fwrite(buffer.data(), 1, static_cast<std::size_t>(in.gcount()), stdout);
+    }
+    if (!in.eof()) {
+        writeText(stderr, "talvorex: " + printableText(manual.string()) + " ist nicht lesbar.\n");
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int showManual(std::span<const std::filesystem::path> installedDataDirs) {
+    std::vector<std::filesystem::path> dirs{"."};
+    dirs.insert(dirs.end(), installedDataDirs.begin(), installedDataDirs.end());
+    std::optional<std::filesystem::path> manual = findDataFileIn(dirs, kManualFile);
+    if (!manual) {
+        writeText(stderr,
+                  "talvorex: HANDBUCH.TXT ist weder im aktuellen Verzeichnis noch in diesen zu finden:\n" +
+                      directoryList(installedDataDirs));
+        return 1;
+    }
+    // Into a pipe or a file the manual goes as it is; only a person at a terminal gets a pager.
+    if (::isatty(STDOUT_FILENO)) {
+        std::fflush(stdout);
+        runPager(*manual);
+    }
+    return printFile(*manual);
+}
+
+enum class Option { None, Help, Version, Manual };
+
+Option optionNamed(std::string_view arg) {
+    if (arg == "-h" || arg == "--help") return Option::Help;
+    if (arg == "--version") return Option::Version;
+    if (arg == "--handbuch") return Option::Manual;
+    return Option::None;
+}
+
+}  // namespace
+
+std::string printableText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (std::size_t n = c >= 0x80 ? showableUtf8(text.substr(i)) : 0; n > 0) {
+            out += text.substr(i, n);
+            i += n;
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::optional<int> answerCommandLine(std::span<const std::string_view> args,
+                                     std::span<const std::filesystem::path> installedDataDirs) {
+    if (args.empty()) return std::nullopt;
+    // Every argument is checked before the first one is answered.
+    for (std::string_view arg : args) {
+        if (optionNamed(arg) != Option::None) continue;
+        refuse(arg.starts_with("-") ? "unbekannte Option" : "unerwartetes Argument", arg);
+        return 2;
+    }
+    switch (optionNamed(args.front())) {
+        case Option::Help: return showHelp(installedDataDirs);
+        case Option::Version: return showVersion();
+        case Option::Manual: return showManual(installedDataDirs);
+        case Option::None: break;
+    }
+    return 2;
+}
+
+}  // namespace tvx

@@ -1,0 +1,24 @@
+// The command line: a few questions the program answers without starting.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tvx {
+
+// Answers --help, --version and --handbuch, and refuses every other argument with one line
+// on stderr and exit code 2. Returns the exit code when the command line has been answered,
+// nothing when the program is to start (no arguments). Creates no file and leaves the
+// terminal modes alone. --handbuch on a terminal hands the process over to a pager.
+std::optional<int> answerCommandLine(std::span<const std::string_view> args,
+                                     std::span<const std::filesystem::path> installedDataDirs);
+
+// Text from outside (an argument, a path) as it may be shown in a terminal: printable ASCII
+// and well-formed UTF-8 stay, every other byte becomes \xNN, so nothing in it can act as a
+// terminal command.
+std::string printableText(std::string_view text);
+
+}  // namespace tvx

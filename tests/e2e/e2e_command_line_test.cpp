@@ -1,0 +1,150 @@
+// The command line of the real binary: every option answers in an empty directory without
+// creating anything there, and without a terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "support/driver.h"
+
+namespace tvx::test {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the binary in `dir` with standard input from /dev/null and the outputs in files.
+Outcome runIn(const std::filesystem::path& dir, const std::vector<std::string>& args,
+              const std::string& binary = TALVOREX_BINARY) {
+    TempDir outputs;
+    const std::filesystem::path out = outputs.path() / "out", err = outputs.path() / "err";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int in = ::open("/dev/null", O_RDONLY);
+        int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        char lang[] = "LANG=C.UTF-8", path[] = "PATH=/usr/bin:/bin";
+        char* env[] = {lang, path, nullptr};
+        ::execve(binary.c_str(), argv.data(), env);
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err)};
+}
+
+std::vector<std::string> entries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    return names;
+}
+
+TEST(CommandLine, EveryOptionAnswersInAnEmptyDirectoryAndLeavesItEmpty) {
+    const std::string refusalEnd = "\xE2\x80\x9C (talvorex --help zeigt die Optionen)\n";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string outContains;  // empty: nothing on stdout
+        std::string err;          // exactly
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Aufruf: talvorex [OPTION]", ""},
+        {{"-h"}, 0, "      --handbuch  das Handbuch lesen", ""},
+        {{"--version"}, 0, "TALVOREX 1.0\n", ""},
+        {{"--bogus"}, 2, "", "talvorex: unbekannte Option \xE2\x80\x9E--bogus" + refusalEnd},
+        {{"--HELP"}, 2, "", "talvorex: unbekannte Option \xE2\x80\x9E--HELP" + refusalEnd},
+        {{"spielen"}, 2, "", "talvorex: unerwartetes Argument \xE2\x80\x9Espielen" + refusalEnd},
+        // Every argument is checked before the first one is answered.
+        {{"--help", "--bogus"}, 2, "", "talvorex: unbekannte Option \xE2\x80\x9E--bogus" + refusalEnd},
+        // What came from outside never reaches the terminal as a command.
+        {{"--x\x1B]0;owned\x07\xC2\x9B"},
+         2,
+         "",
+         "talvorex: unbekannte Option \xE2\x80\x9E--x\\x1B]0;owned\\x07\\xC2\\x9B" + refusalEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        TempDir dir;
+        Outcome o = runIn(dir.path(), c.args);
+        EXPECT_EQ(o.exitCode, c.exitCode);
+        if (c.outContains.empty())
+            EXPECT_EQ(o.out, "");
+        else
+            EXPECT_NE(o.out.find(c.outContains), std::string::npos) << o.out;
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_TRUE(entries(dir.path()).empty());
+    }
+}
+
+TEST(CommandLine, TheHelpSaysWhereTheFilesAreKept) {
+    TempDir dir;
+    Outcome o = runIn(dir.path(), {"--help"});
+    for (const char* name : {"BEST_Mer.ERG", "ERGEBNIS.TXT", "ZEIT.TVX", "Hauptst.TVX", "HANDBUCH.TXT",
+                             "aktuellen Verzeichnis", "halbe Minute", "--version"})
+        EXPECT_NE(o.out.find(name), std::string::npos) << name;
+}
+
+TEST(CommandLine, TheManualInTheWorkingDirectoryComesFirstAndGoesIntoAPipeAsItIs) {
+    TempDir dir;
+    const std::string manual = "Probehandbuch\n  mit Umlauten: \xC3\xA4\xC3\xB6\xC3\xBC\n\x1B[0m";
+    std::ofstream(dir.path() / "HANDBUCH.TXT", std::ios::binary) << manual;
+    Outcome o = runIn(dir.path(), {"--handbuch"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out, manual);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"HANDBUCH.TXT"});
+}
+
+TEST(ManPage, FormatsWithoutWarningsAndNamesEveryOptionOfTheHelp) {
+    const std::filesystem::path page = std::filesystem::path(TVX_SOURCE_DIR) / "doc" / "talvorex.6";
+    int code = -1;
+    std::string warnings = runCommand(
+        "LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z " + shellQuoted(page.string()) + " 2>&1", &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(warnings, "");
+
+    const std::string source = fileText(page);
+    TempDir dir;
+    std::istringstream help(runIn(dir.path(), {"--help"}).out);
+    int options = 0;
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  ", 0) != 0 || line.find_first_not_of(' ') == std::string::npos ||
+            line[line.find_first_not_of(' ')] != '-')
+            continue;
+        std::istringstream words(line);
+        for (std::string w; words >> w && w.rfind("-", 0) == 0;) {
+            if (w.back() == ',') w.pop_back();
+            std::string roff;  // the man page writes every - of an option as \-
+            for (char c : w) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_NE(source.find(roff), std::string::npos) << w;
+            ++options;
+        }
+    }
+    EXPECT_EQ(options, 4);  // -h, --help, --version, --handbuch
+}
+
+}  // namespace
+}  // namespace tvx::test

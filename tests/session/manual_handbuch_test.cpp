@@ -1,0 +1,171 @@
+// HANDBUCH.TXT against the program: the maximum points it tables are the ones the exercises
+// give, and every section a screen sends the user to is there.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "memorize/memorize_menu.h"
+#include "memorize/memorize_run.h"
+#include "session/memorize_helpers.h"
+#include "support/driver.h"
+#include "support/screen_assert.h"
+#include "timing/time_factor.h"
+
+namespace tvx {
+namespace {
+
+using test::Driver;
+
+std::vector<std::string> manualLines() {
+    std::ifstream in(HANDBUCH_FILE);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::size_t characters(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// Section titles: a line "<number>  <title>" underlined with hyphens to its full length.
+std::set<std::string> sectionTitles(const std::vector<std::string>& lines) {
+    static const std::regex heading(R"(^\d+  (\S.*)$)"), rule(R"(^-+$)");
+    std::set<std::string> titles;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::smatch m;
+        if (std::regex_match(lines[i], m, heading) && std::regex_match(lines[i + 1], rule) &&
+            lines[i + 1].size() == characters(lines[i]))
+            titles.insert(m[1]);
+    }
+    return titles;
+}
+
+// The table of maximum points: its heading row, a rule, then one row per grade up to an
+// empty line. A "-" stands for a grade the exercise does not have.
+using Column = std::map<int, int>;  // grade -> maximum
+std::map<std::string, Column> maximumTable(const std::vector<std::string>& lines) {
+    const std::vector<std::string> heads{"Grad", "Merken", "Fenster", "Buchstaben", "Spiel"};
+    auto words = [](const std::string& line) {
+        std::istringstream in(line);
+        std::vector<std::string> w;
+        for (std::string s; in >> s;) w.push_back(s);
+        return w;
+    };
+    std::map<std::string, Column> table;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (words(lines[i]) != heads) continue;
+        for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty(); ++r) {
+            std::vector<std::string> row = words(lines[r]);
+            EXPECT_EQ(row.size(), heads.size()) << lines[r];
+            if (row.size() != heads.size()) continue;
+            for (std::size_t c = 1; c < heads.size(); ++c)
+                if (row[c] != "-") table[heads[c]][std::stoi(row[0])] = std::stoi(row[c]);
+        }
+        break;
+    }
+    return table;
+}
+
+// What the memorize exercise itself reports as its maximum when a run of the grade is played.
+int memorizeMaximum(int grade) {
+    Driver d;
+    d.start([grade](Session& s) {
+        s.distraction.enabled = false;
+        runMemorize(s, grade);
+        return 0;
+    });
+    test::playRun(d);
+    // "   Sie haben 237 von 237 Punkten erreicht."
+    std::string line = test::resultLine(d);
+    std::size_t von = line.find(" von ");
+    EXPECT_NE(von, std::string::npos) << line;
+    return von == std::string::npos ? -1 : std::stoi(line.substr(von + 5));
+}
+
+// The windows, letter and game runs are not in this tree yet. Until they are, their maxima
+// are worked out here from their scoring rules; each becomes a call into its exercise, as for
+// memorize, once the exercise lands.
+int windowsMaximum(int grade) { return 3 * 4 * (grade == 1 ? 3 : 4); }  // tasks x windows x points
+int lettersMaximum(int grade) {
+    int sum = 0;
+    for (int task = 1; task <= 6; ++task) sum += 2 * (grade - 1 + task);
+    return sum;
+}
+int gameMaximum(int grade) { return 12 * 2 * (grade + 1); }  // tasks x (result, sum) x points
+
+TEST(Handbuch, TheMaximumPointsTableHoldsTheExercisesOwnFigures) {
+    struct Kind {
+        const char* column;
+        int grades;
+        std::function<int(int)> maximum;
+    };
+    const Kind kinds[] = {
+        {"Merken", 15, memorizeMaximum},
+        {"Fenster", 3, windowsMaximum},
+        {"Buchstaben", 9, lettersMaximum},
+        {"Spiel", 8, gameMaximum},
+    };
+    std::map<std::string, Column> table = maximumTable(manualLines());
+    ASSERT_EQ(table.size(), std::size(kinds)) << "no maximum table found in " << HANDBUCH_FILE;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.column);
+        Column expected;
+        for (int g = 1; g <= k.grades; ++g) expected[g] = k.maximum(g);
+        EXPECT_EQ(table[k.column], expected);
+    }
+}
+
+// The quoted names on the rows of the screen that mention the manual ("Handbuch").
+std::set<std::string> sectionsNamed(const std::vector<VirtualBackend::Present>& presents) {
+    static const std::regex quoted("'([^']+)'");
+    std::set<std::string> names;
+    for (const auto& p : presents)
+        for (int row = 1; row <= kScreenRows; ++row) {
+            std::string text = test::rowText(p.screen, row);
+            if (text.find("Handbuch") == std::string::npos) continue;
+            for (std::sregex_iterator m(text.begin(), text.end(), quoted), end; m != end; ++m)
+                names.insert((*m)[1]);
+        }
+    return names;
+}
+
+TEST(Handbuch, EverySectionTheScreensNameIsThere) {
+    const std::set<std::string> titles = sectionTitles(manualLines());
+    ASSERT_FALSE(titles.empty());
+
+    Driver calibration;  // a first start: no ZEIT.TVX yet
+    calibration.start([](Session& s) {
+        loadOrCalibrateTimeFactor(s, 100);
+        return 0;
+    });
+    Driver help;
+    help.start([](Session& s) {
+        memorizeMenu(s);
+        return 0;
+    });
+    help.type("?");
+
+    for (Driver* d : {&calibration, &help}) {
+        std::set<std::string> named = sectionsNamed(d->presents());
+        EXPECT_FALSE(named.empty()) << test::dump(d->screen());
+        for (const std::string& name : named) {
+            // "Stoeren" is the section "Stoeren (Störfragen beim Merken)".
+            bool found = false;
+            for (const std::string& t : titles) found |= t == name || t.rfind(name + " (", 0) == 0;
+            EXPECT_TRUE(found) << "'" << name << "' is not a section of the manual";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tvx
