@@ -143,7 +143,7 @@ TEST(ManPage, FormatsWithoutWarningsAndNamesEveryOptionOfTheHelp) {
             ++options;
         }
     }
-    EXPECT_EQ(options, 4);  // -h, --help, --version, --handbuch
+    EXPECT_EQ(options, 6);  // -h, --help, --version, --handbuch, --verlauf, --export
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // give, and every section a screen sends the user to is there.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -12,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "letters/letter_run.h"
 #include "memorize/memorize_menu.h"
 #include "memorize/memorize_run.h"
+#include "session/arithmetic_helpers.h"
+#include "session/letters_helpers.h"
 #include "session/memorize_helpers.h"
+#include "session/windows_helpers.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
 #include "timing/time_factor.h"
@@ -92,16 +97,42 @@ int memorizeMaximum(int grade) {
     return von == std::string::npos ? -1 : std::stoi(line.substr(von + 5));
 }
 
-// The windows, letter and game runs are not in this tree yet. Until they are, their maxima
-// are worked out here from their scoring rules; each becomes a call into its exercise, as for
-// memorize, once the exercise lands.
-int windowsMaximum(int grade) { return 3 * 4 * (grade == 1 ? 3 : 4); }  // tasks x windows x points
-int lettersMaximum(int grade) {
-    int sum = 0;
-    for (int task = 1; task <= 6; ++task) sum += 2 * (grade - 1 + task);
-    return sum;
+// The number after "von" (or "Von") in a result line of a run.
+int maximumIn(const std::string& line, const char* word) {
+    std::size_t at = line.find(word);
+    EXPECT_NE(at, std::string::npos) << line;
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + std::strlen(word)));
 }
-int gameMaximum(int grade) { return 12 * 2 * (grade + 1); }  // tasks x (result, sum) x points
+
+// The maxima the other exercises report when a run of the grade is played through.
+int windowsMaximum(int grade) {
+    Driver d;
+    test::startWindows(d, '0' + grade);
+    test::playWindowsRun(d, grade == 2);
+    test::toSummary(d);
+    // " Von 36 Punkten haben Sie 36 Punkte erreicht." on line 7 of the summary window (8,3).
+    return maximumIn(test::textAt(d.screen(), 8, 9, 40), " Von ");
+}
+
+int lettersMaximum(int grade) {
+    Driver d;
+    d.start([grade](Session& s) {
+        runLetterArithmetic(s, grade);
+        return 0;
+    });
+    test::playLetterRun(d);
+    return maximumIn(test::scoreLine(d), " von ");
+}
+
+int gameMaximum(int grade) {
+    Driver d;
+    test::startGame(d, grade);
+    test::enterField(d);
+    int total = 0;
+    for (int i = 1; i <= 12; ++i) test::answerTask(d, i, total);
+    // The score panel (19,6)-(63,8): "   Sie haben  48 von  48 Punkten erreicht."
+    return maximumIn(test::textAt(d.screen(), 19, 7, 42), " von ");
+}
 
 TEST(Handbuch, TheMaximumPointsTableHoldsTheExercisesOwnFigures) {
     struct Kind {
