@@ -140,7 +140,7 @@ void sortBestValuesFile(Session& s, ExerciseKind kind, SortKey key) {
     if (!table || table->count() <= 1) return;
     sortBestTable(*table, key);
     // Written beside the old file and renamed over it: a crash leaves one whole file.
-    RecordFile(s.file(bestFileName(kind)), bestRecordSize(kind)).replace(table->records);
+    RecordFile(s.file(bestFileName(kind)), bestRecordSize(kind)).rewriteFront(table->records);
 }
 
 }  // namespace tvx

@@ -1,4 +1,6 @@
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bests/best_files.h"
 #include "bests/save_menu.h"
@@ -20,6 +22,13 @@ void resetUnsavedBests(Session& s) {
     }
 }
 
+// The files the program writes as a whole, whose temporary files a killed run may have left.
+std::vector<std::string> dataFileNames() {
+    std::vector<std::string> names{kTimeFileName};
+    for (ExerciseKind k : kAllKinds) names.emplace_back(bestFileName(k));
+    return names;
+}
+
 void startUp(Session& s) {
     // 1. The graphic title screen and its wait for Return come first once they exist.
     setNumLock(s, true);
@@ -29,6 +38,7 @@ void startUp(Session& s) {
     resetUnsavedBests(s);
     s.memorizeRun = MemorizeRun{};
     s.arithmeticPfZ = 100;
+    removeStaleTemporaries(s.dataDir, dataFileNames());
     for (ExerciseKind k : kAllKinds) prepareBestValuesFile(s, k);
     clearResultsLog(s);
     loadOrCalibrateTimeFactor(s, s.time.prozentfaktorZeit);

@@ -227,21 +227,21 @@ TEST(SaveMenuFromTheMainMenu, ASignalDuringASaveNeverWritesAResultTwice) {
 TEST(SaveAtExit, ARunTimeErrorStillSavesTheUnsavedBestsBeforeTheProgramEnds) {
     Driver d;
     test::writeNumberedResults(d.dir(), B, 2);
+    // A capitals file cut short is a failure the program does not handle.
+    test::writeBytes(d.dir() / "Hauptst.TVX", Bytes(50 * 10, 3));
     startAt(d, {2026, 3, 5, 4, 9, 7, 0, 0});
     d.session().bests[M] = {50, 38, false, -1};
-    // The sort writes its new file beside the old one; a directory there makes the write fail.
-    std::filesystem::create_directory(d.dir() / "BEST_bu.ERG.neu");
-    d.type("s");  // save menu
-    d.type("t");  // sort
-    d.type("b");
-    d.type("p");
+    d.session().distraction = {true, DistractionSource::Europe};
+    d.type("m");
+    d.type("1");
+    d.press(key::kReturn);
     ASSERT_TRUE(d.finished());
     EXPECT_THROW(d.rethrowFailure(), RuntimeError);
     auto saved = test::readResults(d.dir(), M);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].score, 50);
     EXPECT_EQ(saved[0].scorePfZ, 38);
-    EXPECT_EQ(test::readResults(d.dir(), B).size(), 2u);  // the file that failed is untouched
+    EXPECT_EQ(test::readResults(d.dir(), B).size(), 2u);
 }
 
 }  // namespace
