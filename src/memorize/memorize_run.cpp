@@ -212,6 +212,11 @@ void addUp(MemorizeRun& run) {
     run.score = static_cast<std::int16_t>(points - penalty);
 }
 
+void raiseBest(Session& s) {
+    if (offerBestScore(s, ExerciseKind::Memorize, s.memorizeRun.score))
+        s.bests.memorizeMark = s.memorizeRun.runMark;
+}
+
 void showResult(Session& s) {
     const MemorizeRun& run = s.memorizeRun;
     drawBox(s, kResultBox);
@@ -220,6 +225,9 @@ void showResult(Session& s) {
                  " Punkten erreicht.");
     lineEnd(s);
     hideCursor(s);
+    // The score is final once it is on the screen: a signal or a closed terminal from here on
+    // must find it among the unsaved bests.
+    raiseBest(s);
     waitForReturn(s);
     eraseBox(s, kResultBox);
 }
@@ -235,11 +243,6 @@ bool reviewWanted(Session& s) {
     eraseBox(s, kReviewQuestionBox);
     setColours(s, colour::kBlue, colour::kWhite);
     return answer == 'J';
-}
-
-void raiseBest(Session& s) {
-    if (offerBestScore(s, ExerciseKind::Memorize, s.memorizeRun.score))
-        s.bests.memorizeMark = s.memorizeRun.runMark;
 }
 
 struct ScreenText {
@@ -277,7 +280,6 @@ void showReview(Session& s, int grade) {
     gotoXY(s, 4, 3);
     for (int k = 0; k < 74; ++k) write(s, "─"_cp);
     for (std::size_t i = 0; i < kPresentations; ++i) writeReviewRow(s, i);
-    raiseBest(s);
 
     writeAt(s, 5, 11, "Prozentfaktor_Zeit = " + std::to_string(s.time.prozentfaktorZeit));
     writeAt(s, 5, 14, "Schwierigkeit " + std::to_string(grade) + ":");
@@ -310,7 +312,6 @@ void finishRun(Session& s, int grade) {
         showReview(s, grade);
         waitForReturn(s);
     }
-    raiseBest(s);
 }
 
 }  // namespace
