@@ -1,11 +1,13 @@
 #include "e2e/tmux_session.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -23,6 +25,33 @@ std::string quote(const std::string& s) {
 }
 
 int counter = 0;
+
+// A sanitizer build of the program reports into files beside its data, not into the terminal.
+std::string sanitizerLogs(const std::filesystem::path& dir) {
+    std::string log = (dir / "sanitizer.log").string();
+    return "ASAN_OPTIONS=log_path=" + quote(log) + " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + quote(log);
+}
+
+// Fails the test with whatever the program reported, once no process works in `dir` any more.
+void expectNoSanitizerReport(const std::filesystem::path& dir) {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::canonical(dir, ec);
+    auto someoneThere = [&] {
+        for (const auto& p : std::filesystem::directory_iterator("/proc", ec)) {
+            std::error_code ignored;
+            if (std::filesystem::read_symlink(p.path() / "cwd", ignored) == here) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 100 && someoneThere(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
+        if (f.path().filename().string().rfind("sanitizer.log", 0) != 0) continue;
+        std::ifstream in(f.path());
+        ADD_FAILURE() << "the program's sanitizer report:\n"
+                      << std::string(std::istreambuf_iterator<char>(in), {});
+    }
+}
 
 }  // namespace
 
@@ -42,7 +71,10 @@ TmuxSession::TmuxSession(int columns, int rows)
     : socket_("talvorex-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)),
       columns_(columns), rows_(rows) {}
 
-TmuxSession::~TmuxSession() { runCommand("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
+TmuxSession::~TmuxSession() {
+    runCommand("tmux -L " + socket_ + " kill-server 2>/dev/null");
+    expectNoSanitizerReport(dir());
+}
 
 std::string TmuxSession::tmux(const std::string& args) {
     return runCommand("tmux -L " + socket_ + " " + args + " 2>&1");
@@ -56,8 +88,9 @@ void TmuxSession::start(const std::string& extraEnvironment) {
                            "set -sg escape-time 0\n";
     // The shell stays behind the program to report its exit status and the terminal modes it
     // left, in the terminal the program ran in.
-    std::string command = "cd " + quote(dir().string()) + " && env LANG=C.UTF-8 " + extraEnvironment + " " +
-                          quote(TALVOREX_BINARY) + "; echo \"[exit $?]\"; stty -a; exec sleep 600";
+    std::string command = "cd " + quote(dir().string()) + " && env LANG=C.UTF-8 " + sanitizerLogs(dir()) +
+                          " " + extraEnvironment + " " + quote(TALVOREX_BINARY) +
+                          "; echo \"[exit $?]\"; stty -a; exec sleep 600";
     tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
          std::to_string(rows_) + " " + quote(command));
 }
@@ -70,7 +103,8 @@ void TmuxSession::startInShell() {
     tmux("-f " + quote(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
          std::to_string(rows_) + " " + quote("env PS1='$ ' bash --norc --noprofile -i"));
     waitFor("$");
-    text("cd " + quote(dir().string()) + " && LANG=C.UTF-8 " + quote(TALVOREX_BINARY));
+    text("cd " + quote(dir().string()) + " && LANG=C.UTF-8 " + sanitizerLogs(dir()) + " " +
+         quote(TALVOREX_BINARY));
     keys("Enter");
 }
 
