@@ -52,15 +52,7 @@ enum class Damage {
 constexpr std::array kDamages = {Damage::TornBestFile, Damage::EmptyBestFile, Damage::OverFullBestFile,
                                  Damage::Leftovers,    Damage::TimeBelowOne,  Damage::ShortCapitals};
 
-// The block the latest save added to the results log.
-std::string lastLogBlock(const std::string& log) {
-    const std::string closing = "----------------------------------- \r\n";
-    std::size_t end = log.rfind(closing);
-    if (end == std::string::npos) return {};
-    std::size_t start = end == 0 ? std::string::npos : log.rfind(closing, end - 1);
-    start = start == std::string::npos ? 0 : start + closing.size();
-    return log.substr(start, end - start);
-}
+bool showsMainMenu(const TextScreen& s) { return s.text(32, 4, 19) == "H A U P T M E N U E"; }
 
 struct Pending {
     std::int16_t score = 0, pfz = 0;
@@ -93,12 +85,14 @@ private:
     void raiseABest(Driver& d);
     void expectSaved(ExerciseKind k, const Pending& p);
     void checkFiles();
+    void checkLog();
 
     test::TempDir dir_;
     std::mt19937_64 rng_;
     Stats stats_;
     std::array<Pending, 4> pending_{};
     std::array<std::int16_t, 4> raisedTo_{};
+    std::vector<std::string> logLines_;
     Damage damage_ = Damage::None;
     ExerciseKind damaged_ = ExerciseKind::Memorize;
     Bytes damagedBytes_;
@@ -255,6 +249,8 @@ int Soak::endByQuitting(Driver& d) {
 
 // A run of any kind has just ended with a score: the exercises raise their bests by the same
 // rule, so the save paths are tried for kinds whose exercises random keys seldom finish well.
+// Only in the main menu, where every run ends: the save menu works on the values it was
+// opened with, and no run can end while it is open.
 void Soak::raiseABest(Driver& d) {
     Session& s = d.session();
     ExerciseKind k = kAllKinds[static_cast<std::size_t>(uniform(4))];
@@ -279,7 +275,7 @@ void Soak::observe(Driver& d) {
     }
 }
 
-// The save appends the kind's record last and writes the log block after it.
+// The save appends the kind's record last, before it takes the score out of the unsaved bests.
 void Soak::expectSaved(ExerciseKind k, const Pending& p) {
     ++stats_.saved;
     SCOPED_TRACE(where_ + ", " + std::string(bestFileName(k)) + " score " + std::to_string(p.score));
@@ -297,8 +293,20 @@ void Soak::expectSaved(ExerciseKind k, const Pending& p) {
         "MERK    :      ", "MERK_F  :      ", "BUCHST  :      ", "SPIEL   :      "};
     std::string line = kLabels[static_cast<int>(k)] + std::to_string(p.score) + "/ " + std::to_string(p.pfz);
     if (k == ExerciseKind::Memorize) line += "/ " + std::string(1, p.mark);
+    // The log block follows once the save has done every kind, checked at the session's end.
+    logLines_.push_back(line + "\r\n");
+}
+
+// The log of this session holds the line of every save, in the order the saves came.
+void Soak::checkLog() {
+    SCOPED_TRACE(where_);
     std::string log = test::fileText(dir_.path() / kResultsLogName);
-    EXPECT_NE(lastLogBlock(log).find(line + "\r\n"), std::string::npos) << line << " in\n" << log;
+    std::size_t at = 0;
+    for (const std::string& line : logLines_) {
+        std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "is not in the log after byte " << at << ":\n" << log;
+        at = found + line.size();
+    }
 }
 
 // Every file whole, and nothing left over from a write.
@@ -361,6 +369,7 @@ void Soak::session(std::uint64_t number, std::uint64_t keyBudget) {
     }
     pending_ = {};
     raisedTo_ = {};
+    logLines_.clear();
     ++stats_.sessions;
 
     Driver d;
@@ -380,7 +389,7 @@ void Soak::session(std::uint64_t number, std::uint64_t keyBudget) {
             continue;
         }
         observe(d);
-        if (chance(1)) raiseABest(d);
+        if (chance(3) && showsMainMenu(d.screen())) raiseABest(d);
         // Where a cursor shows, a line is asked for: that is where people type what they saw.
         if (chance(d.screen().cursorVisible() ? 40 : 8)) {
             typeSeenText(d);
@@ -423,6 +432,7 @@ void Soak::session(std::uint64_t number, std::uint64_t keyBudget) {
         if (p.score > 0) expectSaved(k, p);
     }
     checkFiles();
+    checkLog();
     repair(damage_, damaged_);
 }
 
