@@ -197,7 +197,8 @@ std::optional<BestTable> readBestTable(Session& s, ExerciseKind kind, NoticeForm
         table.records.push_back(encodeBestRecord(kind, spareBestRecord(kind)));
         return table;
     }
-    RecordReadResult read = file.readAll(kMaxBestRecords);
+    // Every operation on the file may write it: one that cannot be written counts as unreadable.
+    RecordReadResult read = file.readAll(kMaxBestRecords, Access::ReadWrite);
     if (read.code == ioerror::kFileNotFound) {
         table.records.push_back(encodeBestRecord(kind, spareBestRecord(kind)));
         return table;
@@ -218,7 +219,7 @@ void prepareBestValuesFile(Session& s, ExerciseKind kind) {
     if (table && table->fileRecords > kMaxBestRecords) file.truncate(1);
 }
 
-void appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::int16_t scorePfZ,
+bool appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::int16_t scorePfZ,
                       bool interactive) {
     if (interactive) {
         wholeScreen(s);
@@ -229,7 +230,7 @@ void appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::in
     // A file deleted while the program runs is made anew rather than losing this result.
     if (nothingAt(file.path())) createWithSpareRecord(file, kind);
     std::optional<BestTable> table = readBestTable(s, kind, NoticeForm::Append);
-    if (!table) return;
+    if (!table) return false;
     std::size_t count = table->count();
     if (count > static_cast<std::size_t>(kCapacity)) {
         // Full: the free-slot warning has announced that the earlier results go.
@@ -243,6 +244,7 @@ void appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::in
     if (kind == ExerciseKind::Memorize) r.distractionMark = std::string(1, s.bests.memorizeMark);
     file.writeRecord(count, encodeBestRecord(kind, r));
     if (kind == ExerciseKind::Memorize) s.bests.memorizeMark = ' ';
+    return true;
 }
 
 void truncateBestValuesFile(Session& s, ExerciseKind kind, std::uint64_t keep) {

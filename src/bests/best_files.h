@@ -56,7 +56,8 @@ BestRecord decodeBestRecord(ExerciseKind kind, const Bytes& bytes);
 BestRecord spareBestRecord(ExerciseKind kind);  // the values a new file starts with
 
 // The kind's records, or nothing after the unreadable-file notice (in `form`) has been shown.
-// A file that is missing reads as its spare record alone.
+// A file that is missing reads as its spare record alone; one that cannot be opened for
+// writing counts as unreadable.
 std::optional<BestTable> readBestTable(Session& s, ExerciseKind kind, NoticeForm form);
 
 // At start-up: creates a missing file, checks it, cuts one of more than 100 records back to
@@ -64,8 +65,9 @@ std::optional<BestTable> readBestTable(Session& s, ExerciseKind kind, NoticeForm
 void prepareBestValuesFile(Session& s, ExerciseKind kind);
 
 // Appends one result labelled with s.player and s.stamp. A full file is first cut back to its
-// spare record; an interactive save warns once 9 or fewer free slots remain after it.
-void appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::int16_t scorePfZ,
+// spare record; an interactive save warns once 9 or fewer free slots remain after it. False
+// when the file could not be read or written (its notice has been shown): nothing was appended.
+bool appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::int16_t scorePfZ,
                       bool interactive);
 
 // Keeps the first `keep` records of the kind's file.

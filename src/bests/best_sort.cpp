@@ -123,14 +123,21 @@ bool mustFollow(const BestRecord& a, const BestRecord& b, SortKey key) {
 void sortBestTable(BestTable& table, SortKey key) {
     std::vector<Bytes>& r = table.records;
     const std::size_t n = r.size();
+    // Each record decoded once, and moved along with its bytes.
+    std::vector<BestRecord> d;
+    d.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) d.push_back(table.record(i));
     // The first pass compares with the spare record itself and only copies into it; the
     // passes after it are a plain exchange sort of the results.
     for (std::size_t j = 0; j + 1 < n; ++j) {
         for (std::size_t k = j + 1; k < n; ++k) {
-            if (!mustFollow(table.record(j), table.record(k), key)) continue;
+            if (!mustFollow(d[j], d[k], key)) continue;
             r[0] = r[j];
             r[j] = r[k];
             r[k] = r[0];
+            d[0] = d[j];
+            d[j] = d[k];
+            d[k] = d[0];
         }
     }
 }
@@ -140,7 +147,7 @@ void sortBestValuesFile(Session& s, ExerciseKind kind, SortKey key) {
     if (!table || table->count() <= 1) return;
     sortBestTable(*table, key);
     // Written beside the old file and renamed over it: a crash leaves one whole file.
-    RecordFile(s.file(bestFileName(kind)), bestRecordSize(kind)).replace(table->records);
+    RecordFile(s.file(bestFileName(kind)), bestRecordSize(kind)).rewriteFront(table->records);
 }
 
 }  // namespace tvx

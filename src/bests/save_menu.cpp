@@ -1,5 +1,6 @@
 #include "bests/save_menu.h"
 
+#include <exception>
 #include <string_view>
 
 #include "bests/best_delete.h"
@@ -52,12 +53,10 @@ bool saveWasWritten(const UnsavedBests& bests) {
     return true;
 }
 
+// The save has already taken out every score it wrote; one whose file could not take it stays
+// for the next save or the end of the program.
 void resetAfterSave(UnsavedBests& bests) {
-    for (ExerciseKind k : kAllKinds) {
-        bests[k].score = 0;
-        bests[k].scorePfZ = 100;
-        bests[k].saveMarker = -1;
-    }
+    for (ExerciseKind k : kAllKinds) bests[k].saveMarker = -1;
 }
 
 }  // namespace
@@ -122,15 +121,25 @@ void saveBestValues(Session& s, const BestValues& values, bool interactive) {
     char memorizeMark = s.bests.memorizeMark;
     takeTimeStamp(s);
     enterPlayerDetails(s, interactive);
+    // One file that cannot be written must not cost the others or the log their entries: the
+    // failure ends the program once everything else has been written.
+    std::exception_ptr failure;
     for (ExerciseKind k : kAllKinds) {
         KindBest& best = s.bests[k];
         best.includedInSave = values.scoreOf(k) > 0;
         if (!best.includedInSave) continue;
-        appendBestRecord(s, k, values.scoreOf(k), values.pfzOf(k), interactive);
+        bool written = false;
+        try {
+            written = appendBestRecord(s, k, values.scoreOf(k), values.pfzOf(k), interactive);
+        } catch (const RuntimeError&) {
+            if (!failure) failure = std::current_exception();
+        }
+        if (!written) continue;
         best.score = 0;
         best.scorePfZ = 100;
     }
     appendResultsLogEntry(s, values, memorizeMark, interactive);
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace tvx

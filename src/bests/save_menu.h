@@ -9,7 +9,8 @@ namespace tvx {
 // Draws the menu, reads one key into s.menuKeys.save and carries out its action.
 void saveMenu(Session& s, const BestValues& values);
 // Main-menu key S: the save menu with the current unsaved bests until its key was Esc; after a
-// call that wrote a save (every saveMarker 0) the unsaved bests start afresh.
+// call that wrote a save (every saveMarker 0) the unsaved bests start afresh, but for a score
+// whose file could not take it.
 void saveMenuLoop(Session& s);
 
 void showNothingToSaveNotice(Session& s);
@@ -18,7 +19,9 @@ void showSavedNotice(Session& s);
 // Time stamp, player details, one record per kind with a positive score (M, F, B, G), one
 // results-log block. Not interactive at program end: placeholders, no warning, no clearing.
 // Each kind is taken out of UnsavedBests once its record is written, so a signal in the
-// middle of a save never writes a result twice.
+// middle of a save never writes a result twice, and a result its file could not take stays.
+// A file that fails to be written does not stop the others or the log; its RuntimeError is
+// thrown at the end.
 void saveBestValues(Session& s, const BestValues& values, bool interactive);
 
 }  // namespace tvx

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 namespace tvx {
 
@@ -55,6 +56,70 @@ Bytes joined(const std::vector<Bytes>& records) {
     return all;
 }
 
+constexpr std::size_t kUniqueLength = 6;
+
+// A temporary file beside `path`, removed again unless it has been renamed into place.
+struct Temporary {
+    std::filesystem::path path;
+    Fd file;
+    bool kept = false;
+    ~Temporary() {
+        if (!kept && !path.empty()) ::unlink(path.c_str());
+    }
+};
+
+// Makes a new file beside `path` under a name nobody else has: O_EXCL fails on anything that
+// already has the name, a planted symbolic link included, and then the next name is tried.
+bool makeTemporary(const std::filesystem::path& path, Temporary& temp) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 pick{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = path.filename().string() + std::string(kTemporaryMarker);
+        for (std::size_t i = 0; i < kUniqueLength; ++i) name += kLetters[pick() % (sizeof kLetters - 1)];
+        std::filesystem::path candidate = path.parent_path() / name;
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp.path = candidate;
+            temp.file.fd = fd;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Writes `content` as the whole file `path`: into a temporary file beside it, synced, given the
+// old file's mode and owner (`old`, when there was one), then renamed over it. Returns false,
+// having changed nothing, when no temporary file can be made; throws RuntimeError, the
+// temporary file removed, when a later step fails.
+bool writeBeside(const std::filesystem::path& path, const Bytes& content, const struct stat* old) {
+    Temporary temp;
+    if (!makeTemporary(path, temp)) {
+        if (old == nullptr) fail(ioerror::kAccessDenied, "Anlegen von", path);
+        return false;
+    }
+    writeAll(temp.file.fd, content.data(), content.size(), 0, temp.path);
+    if (old != nullptr) {
+        if (::fchmod(temp.file.fd, old->st_mode & 07777) != 0)
+            fail(ioerror::kAccessDenied, "Anlegen von", path);
+        // Only root can give a file away; anyone else writes their own files anyway.
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+            [[maybe_unused]] int ignored = ::fchown(temp.file.fd, old->st_uid, old->st_gid);
+        }
+    }
+    if (::fsync(temp.file.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path);
+    int fd = temp.file.fd;
+    temp.file.fd = -1;
+    if (::close(fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path);
+    if (::rename(temp.path.c_str(), path.c_str()) != 0) fail(ioerror::kDiskWrite, "Umbenennen nach", path);
+    temp.kept = true;
+    // The rename itself must reach the disk too, or a power cut could bring back the old file.
+    Fd dir{::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) ::fsync(dir.fd);
+    return true;
+}
+
 }  // namespace
 
 RecordFile::RecordFile(std::filesystem::path path, std::size_t recordSize)
@@ -66,17 +131,14 @@ bool RecordFile::exists() const {
 }
 
 void RecordFile::create(const std::vector<Bytes>& records) const {
-    Fd f{::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (f.fd < 0) fail(ioerror::kAccessDenied, "Anlegen von", path_);
-    Bytes all = joined(records);
-    writeAll(f.fd, all.data(), all.size(), 0, path_);
-    if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
+    writeBeside(path_, joined(records), nullptr);
 }
 
-RecordReadResult RecordFile::readAll(std::size_t maxRecords) const {
+RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) const {
     RecordReadResult result;
     // Non-blocking, so that a pipe or device in the file's place cannot stop the program here.
-    Fd f{::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    int mode = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
+    Fd f{::open(path_.c_str(), mode | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd < 0) {
         result.code = ioErrorNumber(errno, ioerror::kDiskRead);
         return result;
@@ -122,21 +184,47 @@ void RecordFile::truncate(std::uint64_t keep) const {
         fail(ioerror::kDiskWrite, "Kürzen von", path_);
 }
 
-void RecordFile::replace(const std::vector<Bytes>& records) const {
-    std::filesystem::path temp = path_;
-    temp += ".neu";
-    {
-        Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-        if (f.fd < 0) fail(ioerror::kAccessDenied, "Anlegen von", temp);
-        Bytes all = joined(records);
-        writeAll(f.fd, all.data(), all.size(), 0, temp);
-        if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", temp);
+void RecordFile::rewriteFront(const std::vector<Bytes>& records) const {
+    Bytes content = joined(records);
+    Fd old{::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st {};
+    if (old.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
+    if (::fstat(old.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = EACCES;
+        fail(ioerror::kAccessDenied, "Öffnen von", path_);
     }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        int e = errno;
-        ::unlink(temp.c_str());
-        errno = e;
-        fail(ioerror::kDiskWrite, "Umbenennen von", temp);
+    // The bytes behind the rewritten records belong to nobody here: they stay as they are.
+    const std::size_t front = content.size();
+    for (std::uint8_t buffer[4096];;) {
+        ssize_t n = ::pread(old.fd, buffer, sizeof buffer, static_cast<off_t>(content.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(ioerror::kDiskRead, "Lesen von", path_);
+        if (n == 0) break;
+        content.insert(content.end(), buffer, buffer + n);
+    }
+    if (writeBeside(path_, content, &st)) return;
+    // No file can be made beside it: the records go over the old ones, the rest stays.
+    Fd f{::open(path_.c_str(), O_WRONLY | O_CLOEXEC)};
+    if (f.fd < 0) fail(ioerror::kAccessDenied, "Öffnen von", path_);
+    writeAll(f.fd, content.data(), front, 0, path_);
+    if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
+}
+
+void removeStaleTemporaries(const std::filesystem::path& directory, const std::vector<std::string>& names) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& entry = it->path();
+        std::string file = entry.filename().string();
+        for (const std::string& name : names) {
+            bool temporary = file.size() == name.size() + kTemporaryMarker.size() + kUniqueLength &&
+                             file.starts_with(name) &&
+                             file.substr(name.size(), kTemporaryMarker.size()) == kTemporaryMarker;
+            if (temporary || file == name + ".neu") {
+                // Only files: a directory of that name was not made by the program.
+                struct stat st {};
+                if (::lstat(entry.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(entry.c_str());
+            }
+        }
     }
 }
 

@@ -47,6 +47,10 @@ struct RecordReadResult {
     std::uint64_t fileRecords = 0;  // whole records the file holds
 };
 
+// How a record file is opened for reading. A file the program writes to later is opened
+// for writing as well, so that one it could not write counts as unreadable from the start.
+enum class Access { Read, ReadWrite };
+
 class RecordFile {
 public:
     RecordFile(std::filesystem::path path, std::size_t recordSize);
@@ -56,22 +60,32 @@ public:
 
     // A regular file of this name in its directory.
     bool exists() const;
-    // Creates (or truncates) the file and writes these records. Throws RuntimeError.
+    // Makes the file anew with these records: written beside it and renamed into its place, so
+    // that a crash leaves no file or the whole new one, never a truncated one. Throws RuntimeError.
     void create(const std::vector<Bytes>& records) const;
     // Reads all records; never throws.
-    RecordReadResult readAll(std::size_t maxRecords) const;
+    RecordReadResult readAll(std::size_t maxRecords, Access access = Access::Read) const;
     // Writes one record at record position `index` (0-based) in a single write.
     void writeRecord(std::uint64_t index, const Bytes& record) const;
     // Keeps the first `keep` records. Throws RuntimeError.
     void truncate(std::uint64_t keep) const;
-    // Replaces the whole file: written beside it, then renamed over it, so a crash in the
-    // middle leaves either the old file or the new one. Throws RuntimeError.
-    void replace(const std::vector<Bytes>& records) const;
+    // Replaces the first records.size() records and keeps every byte behind them, the file's
+    // mode and owner: written beside the file and renamed over it. Only when no file can be
+    // made beside it (a directory without write permission) are the records written in place.
+    // Throws RuntimeError; a temporary file never outlives a failure.
+    void rewriteFront(const std::vector<Bytes>& records) const;
 
 private:
     std::filesystem::path path_;
     std::size_t recordSize_;
 };
+
+// The name a whole-file write gives its temporary file: beside the file, the file's name, this
+// marker and six characters that make it unique.
+inline constexpr std::string_view kTemporaryMarker = ".tvx-";
+// Removes what whole-file writes of these names left behind when the program was killed in the
+// middle of one (and the ".neu" files of earlier versions). Never throws.
+void removeStaleTemporaries(const std::filesystem::path& directory, const std::vector<std::string>& names);
 
 // Text file helpers; both throw RuntimeError on failure.
 void createEmptyTextFile(const std::filesystem::path& path);

@@ -73,6 +73,16 @@ const CapitalRecord& runCountry(const Session& s, int slot) {
     return s.capitals.table[static_cast<std::size_t>(std::clamp(record, 1, kCapitalRecords) - 1)];
 }
 
+// What a keyboard can type of a text: control codes and DEL never reach a line of input.
+std::string typable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto code = static_cast<unsigned char>(c);
+        if (code >= 32 && code != 127) out += c;
+    }
+    return out;
+}
+
 void clearInBlue(Session& s, int x1, int y1, int x2, int y2) {
     window(s, x1, y1, x2, y2);
     clearInColours(s, colour::kBlue, colour::kWhite);
@@ -98,7 +108,8 @@ void askCapital(Session& s, int slot) {
         std::string answer = readLine(s, kCapitalRoom);
         clearInColours(s, colour::kBlue, colour::kWhite);
         hideCursor(s);
-        if (answer == c.capital) return;
+        // A capital read from the file with a byte no key gives would otherwise never be right.
+        if (typable(answer) == typable(c.capital)) return;
         showWrongCapitalNotice(s);
         showCapitalsToMemorize(s);
     }

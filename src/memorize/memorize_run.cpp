@@ -283,7 +283,6 @@ void showReview(Session& s, int grade) {
     gotoXY(s, 4, 3);
     for (int k = 0; k < 74; ++k) write(s, "─"_cp);
     for (std::size_t i = 0; i < kPresentations; ++i) writeReviewRow(s, i);
-    raiseBest(s);
 
     writeAt(s, 5, 11, "Prozentfaktor_Zeit = " + std::to_string(s.time.prozentfaktorZeit));
     writeAt(s, 5, 14, "Schwierigkeit " + std::to_string(grade) + ":");

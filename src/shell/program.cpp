@@ -1,4 +1,6 @@
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bests/best_files.h"
 #include "bests/save_menu.h"
@@ -21,6 +23,13 @@ void resetUnsavedBests(Session& s) {
     }
 }
 
+// The files the program writes as a whole, whose temporary files a killed run may have left.
+std::vector<std::string> dataFileNames() {
+    std::vector<std::string> names{kTimeFileName};
+    for (ExerciseKind k : kAllKinds) names.emplace_back(bestFileName(k));
+    return names;
+}
+
 void startUp(Session& s) {
     if (titleScreen(s)) {
         waitForReturn(s);
@@ -35,6 +44,7 @@ void startUp(Session& s) {
     s.letterRun = LetterRun{};
     s.windowsRun = WindowsRun{};
     s.arithmeticPfZ = 100;
+    removeStaleTemporaries(s.dataDir, dataFileNames());
     for (ExerciseKind k : kAllKinds) prepareBestValuesFile(s, k);
     clearResultsLog(s);
     loadOrCalibrateTimeFactor(s, s.time.prozentfaktorZeit);

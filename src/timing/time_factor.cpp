@@ -97,7 +97,9 @@ void loadOrCalibrateTimeFactor(Session& s, std::int16_t prozentfaktorZeit) {
     }
     // Only the first record counts; bytes after it do not make the file unreadable.
     RecordReadResult read = timeFile(s).readAll(1);
-    if (read.records.empty()) {
+    // A value below 1 would make every wait vanish, and with it every string to memorise: it
+    // is as useless as a file that cannot be read. The file is left for the user to delete.
+    if (read.records.empty() || decodeTimeRecord(read.records.front()).prozentfaktor < 1) {
         showUnreadableFileNotice(s, kTimeFileName);
         return;
     }

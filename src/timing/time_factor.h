@@ -21,8 +21,8 @@ TimeRecord decodeTimeRecord(const Bytes& bytes);  // bytes holds at least 4
 std::int16_t calibratedProzentfaktor(std::int16_t prozentfaktorZeit, std::int64_t elapsedSeconds);
 
 // Fills s.timeRecord from ZEIT.TVX; when the file is missing, calibrates with `prozentfaktorZeit`
-// as the current value and writes the result. An unreadable file shows its notice and leaves
-// s.timeRecord as it was.
+// as the current value and writes the result. An unreadable file, or one whose value is below
+// 1, shows its notice and leaves s.timeRecord as it was.
 void loadOrCalibrateTimeFactor(Session& s, std::int16_t prozentfaktorZeit);
 
 // The explanation shown while the calibration waits.

@@ -30,9 +30,10 @@ std::string shownString(TmuxSession& t) {
     return {};
 }
 
-// A grade-1 run without distraction, typed back from the screen, back to the memorize menu.
+// A grade-1 run without distraction, typed back from the screen, to its result box and then,
+// unless told to stay there, back to the memorize menu.
 // At Prozentfaktor_Zeit 4 a string of L characters stands for 100 x L ms.
-void playGradeOneRun(TmuxSession& t) {
+void playGradeOneRun(TmuxSession& t, bool backToTheMenu = true) {
     writeTimeFile(t.dir(), 4);
     t.start();
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
@@ -57,6 +58,7 @@ void playGradeOneRun(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("Punkten erreicht.", 5s)) << t.screenDump();
     EXPECT_NE(t.rows()[8].find("   Sie haben  82 von  82 Punkten erreicht."), std::string::npos)
         << t.screenDump();
+    if (!backToTheMenu) return;
     // No review: the run ends back in the memorize menu.
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();
@@ -77,22 +79,22 @@ TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
     EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_Mer.ERG"), 2 * 39u);  // saved at the end
 }
 
-// Closing the terminal window (tmux kills the pane: SIGHUP) must not lose the run's best.
+// Closing the terminal window (tmux kills the pane: SIGHUP) must not lose the run's best, not
+// even while its result box is still on the screen.
 TEST(EndToEndMemorize, ClosingTheTerminalStillSavesTheUnsavedBest) {
     TmuxSession t;
-    ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
+    ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t, false));
     runCommand("tmux -S '" + t.paneFormat("#{socket_path}") + "' kill-pane -t e2e");
-    const auto file = t.dir() / "BEST_Mer.ERG";
-    for (int i = 0; i < 100 && std::filesystem::file_size(file) < 2 * 39u; ++i) std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(std::filesystem::file_size(file), 2 * 39u);
-    // The results log is appended after the best-values file: give it the same time.
-    const std::string line = "MERK    :      82/ 4/  \r\n";
+    // The log is written after the best-values file: once it holds the block, both are there.
+    const std::string logLine = "MERK    :      82/ 4/  \r\n";
+    const auto logFile = t.dir() / "ERGEBNIS.TXT";
     std::string log;
-    for (int i = 0; i < 100 && log.find(line) == std::string::npos; ++i) {
-        if (i > 0) std::this_thread::sleep_for(50ms);
-        log = runCommand("cat '" + (t.dir() / "ERGEBNIS.TXT").string() + "'");
+    for (int i = 0; i < 200 && log.find(logLine) == std::string::npos; ++i) {
+        std::this_thread::sleep_for(50ms);
+        log = runCommand("cat '" + logFile.string() + "'");
     }
-    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_NE(log.find(logLine), std::string::npos) << log;
+    EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_Mer.ERG"), 2 * 39u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "e2e/tmux_session.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -16,8 +18,34 @@ namespace tvx::test {
 
 namespace {
 
-
 int counter = 0;
+
+// A sanitizer build of the program reports into files beside its data, not into the terminal.
+std::string sanitizerLogs(const std::filesystem::path& dir) {
+    std::string log = (dir / "sanitizer.log").string();
+    return "ASAN_OPTIONS=log_path=" + shellQuoted(log) + " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + shellQuoted(log);
+}
+
+// Fails the test with whatever the program reported, once no process works in `dir` any more.
+void expectNoSanitizerReport(const std::filesystem::path& dir) {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::canonical(dir, ec);
+    auto someoneThere = [&] {
+        for (const auto& p : std::filesystem::directory_iterator("/proc", ec)) {
+            std::error_code ignored;
+            if (std::filesystem::read_symlink(p.path() / "cwd", ignored) == here) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 100 && someoneThere(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
+        if (f.path().filename().string().rfind("sanitizer.log", 0) != 0) continue;
+        std::ifstream in(f.path());
+        ADD_FAILURE() << "the program's sanitizer report:\n"
+                      << std::string(std::istreambuf_iterator<char>(in), {});
+    }
+}
 
 }  // namespace
 
@@ -46,7 +74,10 @@ TmuxSession::TmuxSession(int columns, int rows)
     : socket_("talvorex-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)),
       columns_(columns), rows_(rows) {}
 
-TmuxSession::~TmuxSession() { runCommand("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
+TmuxSession::~TmuxSession() {
+    runCommand("tmux -L " + socket_ + " kill-server 2>/dev/null");
+    expectNoSanitizerReport(dir());
+}
 
 std::string TmuxSession::tmux(const std::string& args) {
     return runCommand("tmux -L " + socket_ + " " + args + " 2>&1");
@@ -60,7 +91,7 @@ void TmuxSession::start(const std::string& extraEnvironment, Title title, const 
                            "set -sg escape-time 0\n";
     // The shell stays behind the program to report its exit status and the terminal modes it
     // left, in the terminal the program ran in.
-    std::string command = "cd " + shellQuoted(dir().string()) + " && env LANG=C.UTF-8 " + extraEnvironment + " " +
+    std::string command = "cd " + shellQuoted(dir().string()) + " && env LANG=C.UTF-8 " + sanitizerLogs(dir()) + " " + extraEnvironment + " " +
                           (program.empty() ? shellQuoted(TALVOREX_BINARY) : program) +
                           "; echo \"[exit $?]\"; stty -a; exec sleep 600";
     tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
@@ -76,7 +107,7 @@ void TmuxSession::startInShell(const std::string& command, Title title) {
     tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
          std::to_string(rows_) + " " + shellQuoted("env PS1='$ ' bash --norc --noprofile -i"));
     waitFor("$");
-    text("cd " + shellQuoted(dir().string()) + " && LANG=C.UTF-8 " +
+    text("cd " + shellQuoted(dir().string()) + " && LANG=C.UTF-8 " + sanitizerLogs(dir()) + " " +
          (command.empty() ? shellQuoted(TALVOREX_BINARY) : command));
     keys("Enter");
     passTitle(title);

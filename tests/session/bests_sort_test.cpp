@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "bests/best_files.h"
@@ -9,6 +10,7 @@
 #include "shell/screen_kit.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
+#include "support/unprivileged.h"
 
 namespace tvx {
 namespace {
@@ -210,6 +212,58 @@ TEST(SortBestValuesFile, AnUnreadableFileIsLeftAndTheOthersAreSorted) {
     ASSERT_TRUE(d.finished());
     for (ExerciseKind k : {M, F, B}) EXPECT_EQ(scores(d.dir(), k), (std::vector<int>{2, 1}));
     EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), G)), Bytes(50, 7));
+}
+
+// Everything in the directory, by name.
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The sort owns the records it read, never more than 100; what a file holds beyond them (here
+// grown past the capacity while the program runs) stays byte for byte, and so does its mode.
+TEST(SortBestValuesFile, AnOverFullFileKeepsEverythingPastItsHundredthRecordAndItsMode) {
+    Driver d;
+    const auto path = test::bestPath(d.dir(), G);
+    test::writeNumberedResults(d.dir(), G, 104);  // scores 1 to 104, records 2 to 105
+    Bytes before = test::fileBytes(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0440), 0);
+    d.start([](Session& s) {
+        sortBestValuesFile(s, G, SortKey::Score);
+        return 0;
+    });
+    ASSERT_TRUE(d.finished());
+    Bytes after = test::fileBytes(path);
+    ASSERT_EQ(after.size(), before.size());
+    const std::size_t owned = 100 * 37;
+    EXPECT_TRUE(std::equal(after.begin() + owned, after.end(), before.begin() + owned));
+    std::vector<int> s = scores(d.dir(), G);
+    EXPECT_EQ(std::vector<int>(s.begin(), s.begin() + 3), (std::vector<int>{99, 98, 97}));
+    EXPECT_EQ(std::vector<int>(s.begin() + 98, s.end()), (std::vector<int>{1, 100, 101, 102, 103, 104}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0440u);
+    EXPECT_EQ(filesIn(d.dir()), (std::vector<std::string>{"BEST_Sp.ERG"}));
+}
+
+TEST(SortBestValuesFile, InADirectoryWithoutWritePermissionTheFileIsSortedInPlace) {
+    test::asOrdinaryUser([] {
+        Driver d;
+        test::writeBestFile(d.dir(), F, {result("", "A", 1), result("", "B", 3), result("", "C", 2)});
+        ASSERT_EQ(::chmod(d.dir().c_str(), 0500), 0);
+        d.start([](Session& s) {
+            sortBestValuesFile(s, F, SortKey::Score);
+            return 0;
+        });
+        ASSERT_TRUE(d.finished());
+        d.rethrowFailure();
+        ASSERT_EQ(::chmod(d.dir().c_str(), 0700), 0);
+        EXPECT_EQ(scores(d.dir(), F), (std::vector<int>{3, 2, 1}));
+        EXPECT_EQ(filesIn(d.dir()), (std::vector<std::string>{"BEST_M_F.ERG"}));
+    });
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ TEST(PrepareCapitals, ReadsTheFileAndDrawsThreeDifferentCountriesOfTheSource) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<char>(c.source));
         q.session.distraction.source = c.source;
+        // Until both ends have turned up, so that no particular seed is needed to see them.
         std::set<int> seen;
-        for (int draw = 0; draw < 60; ++draw) {
+        for (int draw = 0; draw < 2000 && !(seen.count(c.first) && seen.count(c.last)); ++draw) {
             prepareCapitals(q.session);
             const auto& r = q.session.capitals.runCountries;
             std::set<int> three(r.begin(), r.end());
@@ -68,13 +69,15 @@ TEST(PrepareCapitals, AllContinentsTakesOneCountryFromEachOfThreeGroups) {
     Quiet q;
     test::writeCapitalsFile(q.dir.path());
     q.session.distraction.source = DistractionSource::AllContinents;
+    // Drawn until the far ends of the first and third group have turned up, whatever the seeds:
+    // each has a chance of 1 in 92 or 48 a draw, so 5000 draws miss one only by a fault.
     std::set<int> first, third;
-    for (int draw = 0; draw < 400; ++draw) {
+    for (int draw = 0; draw < 5000 && !(first.count(97) && third.count(212)); ++draw) {
         prepareCapitals(q.session);
         const auto& r = q.session.capitals.runCountries;
-        EXPECT_TRUE(r[0] >= 1 && r[0] <= 97 && (r[0] < 45 || r[0] > 49)) << r[0];
-        EXPECT_TRUE(r[1] >= 100 && r[1] <= 152) << r[1];
-        EXPECT_TRUE(r[2] >= 160 && r[2] <= 212 && (r[2] < 195 || r[2] > 199)) << r[2];
+        ASSERT_TRUE(r[0] >= 1 && r[0] <= 97 && (r[0] < 45 || r[0] > 49)) << r[0];
+        ASSERT_TRUE(r[1] >= 100 && r[1] <= 152) << r[1];
+        ASSERT_TRUE(r[2] >= 160 && r[2] <= 212 && (r[2] < 195 || r[2] > 199)) << r[2];
         first.insert(r[0]);
         third.insert(r[2]);
     }
@@ -268,6 +271,39 @@ TEST(CapitalQuestion, ALongCountryNameGivesTheWidestWindow) {
     expectArea(d.screen(), 73, 8, 73, 12, 1);
     expectText(d.screen(), 11, 9, "Wie heißt die Hauptstadt von " + longest + " ?", 7, 4);
     d.typeLine("Bangui");
+    EXPECT_TRUE(d.finished());
+}
+
+// No key gives a control code or DEL, so a capital stored with one would trap the user in a
+// question nobody can answer: those bytes do not count, every other one does.
+TEST(CapitalQuestion, BytesThatNoKeyCanTypeDoNotCountInTheAnswer) {
+    Driver d;
+    test::writeCapitalsFile(d.dir());
+    {
+        // Records 1 to 3: capital "B", 01, "on", 1B, "n", 7F; country "Land", 07.
+        std::fstream f(d.dir() / "Hauptst.TVX", std::ios::binary | std::ios::in | std::ios::out);
+        for (int n = 0; n < 3; ++n) {
+            const char country[] = {5, 'L', 'a', 'n', 'd', 7};
+            const char capital[] = {7, 'B', 1, 'o', 'n', 27, 'n', 127};
+            f.seekp(50 * n);
+            f.write(country, sizeof country);
+            f.seekp(50 * n + 29);
+            f.write(capital, sizeof capital);
+        }
+    }
+    d.start([](Session& s) {
+        s.distraction.source = DistractionSource::Europe;
+        prepareCapitals(s);
+        s.capitals.runCountries = {1, 2, 3};
+        askFirstCapital(s);
+        return 0;
+    });
+    ASSERT_EQ(d.session().capitals.table[0].capital, std::string("B\x01on\x1bn\x7f"));
+    d.typeLine("Bon");  // still wrong: what can be typed must be typed
+    ASSERT_TRUE(test::screenContains(d.screen(), "Die Hauptstadt wurde falsch eingegeben."));
+    d.press(key::kReturn);
+    d.press(key::kReturn);
+    d.typeLine("Bonn");
     EXPECT_TRUE(d.finished());
 }
 

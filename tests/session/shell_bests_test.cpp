@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +12,7 @@
 #include "support/driver.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
+#include "support/unprivileged.h"
 
 namespace tvx {
 namespace {
@@ -59,6 +62,61 @@ TEST(BestsAtStartUp, AnUnreadableFileShowsItsNoticeAndTheStartGoesOn) {
     d.press(key::kReturn);
     EXPECT_TRUE(showsMainMenu(d));
     EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), G)).size(), 36u);
+}
+
+TEST(BestsAtStartUp, WhatAKilledRunLeftBehindIsRemoved) {
+    Driver d;
+    for (const char* stale : {"BEST_Mer.ERG.tvx-Ab12Cd", "ZEIT.TVX.tvx-000000", "BEST_bu.ERG.neu"})
+        test::writeBytes(d.dir() / stale, {1, 2, 3});
+    test::writeBytes(d.dir() / "NOTIZEN.TXT.tvx-Ab12Cd", {1});  // not one of the program's files
+    startAt(d, {});
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(d.dir())) files.push_back(e.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"BEST_M_F.ERG", "BEST_Mer.ERG", "BEST_Sp.ERG", "BEST_bu.ERG",
+                                               "ERGEBNIS.TXT", "NOTIZEN.TXT.tvx-Ab12Cd", "ZEIT.TVX"}));
+}
+
+// A file the program may read but not write passed the check and then ended the program on
+// the save, losing the score. Now it counts as unreadable from the start, a save to it shows
+// the notice, and its score stays unsaved for the next save; the others are saved.
+TEST(SaveAtExit, AFileThatCannotBeWrittenKeepsItsScoreForTheNextSave) {
+    test::asOrdinaryUser([] {
+        Driver d;
+        test::writeNumberedResults(d.dir(), M, 2);
+        ASSERT_EQ(::chmod(test::bestPath(d.dir(), M).c_str(), 0444), 0);
+        d.start(program);
+        expectText(d.screen(), 19, 6, "   Die Datei BEST_Mer.ERG im aktuellen");
+        d.press(key::kReturn);
+        ASSERT_TRUE(showsMainMenu(d));
+        d.session().bests[M] = {40, 90, false, -1};
+        d.session().bests[G] = {7, 100, false, -1};
+        d.type("SS");
+        d.typeLine("anna");
+        d.type("m");
+        d.typeLine("40");
+        expectText(d.screen(), 19, 6, "   Die Datei BEST_Mer.ERG im aktuellen");
+        d.press(key::kReturn);
+        expectText(d.screen(), 21, 8, "   Die Bestwerte wurden gespeichert.");
+        d.press(key::kReturn);
+        d.press(key::kEsc);
+        ASSERT_TRUE(showsMainMenu(d));
+        EXPECT_EQ(d.session().bests[M].score, 40);
+        EXPECT_EQ(d.session().bests[M].scorePfZ, 90);
+        EXPECT_EQ(d.session().bests[G].score, 0);
+        EXPECT_EQ(test::readResults(d.dir(), G).size(), 1u);
+        quit(d);
+        expectText(d.screen(), 19, 6, "   Die Datei BEST_Mer.ERG im aktuellen");
+        d.press(key::kReturn);
+        ASSERT_TRUE(d.finished());
+        EXPECT_EQ(d.exitCode(), 0);
+        EXPECT_EQ(test::readResults(d.dir(), M).size(), 2u);
+        // The log has the score from both saves: it is the one place that holds it.
+        std::string log = logText(d);
+        std::size_t first = log.find("MERK    :      40/ 90/  \r\n");
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_NE(log.find("MERK    :      40/ 90/  \r\n", first + 1), std::string::npos) << log;
+    });
 }
 
 TEST(SaveAtExit, ScoresForMemorizeAndTheGameOnly) {
@@ -227,21 +285,21 @@ TEST(SaveMenuFromTheMainMenu, ASignalDuringASaveNeverWritesAResultTwice) {
 TEST(SaveAtExit, ARunTimeErrorStillSavesTheUnsavedBestsBeforeTheProgramEnds) {
     Driver d;
     test::writeNumberedResults(d.dir(), B, 2);
+    // A capitals file cut short is a failure the program does not handle.
+    test::writeBytes(d.dir() / "Hauptst.TVX", Bytes(50 * 10, 3));
     startAt(d, {2026, 3, 5, 4, 9, 7, 0, 0});
     d.session().bests[M] = {50, 38, false, -1};
-    // The sort writes its new file beside the old one; a directory there makes the write fail.
-    std::filesystem::create_directory(d.dir() / "BEST_bu.ERG.neu");
-    d.type("s");  // save menu
-    d.type("t");  // sort
-    d.type("b");
-    d.type("p");
+    d.session().distraction = {true, DistractionSource::Europe};
+    d.type("m");
+    d.type("1");
+    d.press(key::kReturn);
     ASSERT_TRUE(d.finished());
     EXPECT_THROW(d.rethrowFailure(), RuntimeError);
     auto saved = test::readResults(d.dir(), M);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].score, 50);
     EXPECT_EQ(saved[0].scorePfZ, 38);
-    EXPECT_EQ(test::readResults(d.dir(), B).size(), 2u);  // the file that failed is untouched
+    EXPECT_EQ(test::readResults(d.dir(), B).size(), 2u);
 }
 
 }  // namespace

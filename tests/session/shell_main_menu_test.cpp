@@ -88,10 +88,14 @@ TEST(MainMenu, InfoShowsTheAboutBoxUntilAnyKey) {
 TEST(MainMenu, AnExtendedKeyIsTwoKeysRedrawThenItsSecondCode) {
     Driver d;
     d.start(program);
-    std::size_t before = d.presents().size();
-    d.press({0, key::kPgUp});  // 73 is "I"
-    // The 0 matches nothing and redraws the menu; 73 then opens the about box.
-    ASSERT_GE(d.presents().size(), before + 1);
+    // A changed setting shows only if the menu is drawn anew: the 0 alone must do that.
+    d.session().distraction.enabled = false;
+    d.press(0);
+    EXPECT_EQ(d.session().menuKeys.main, 0);
+    expectText(d.screen(), 30, 19, " Jetzt: aus ", 2, 15);
+    expectText(d.screen(), 32, 4, "H A U P T M E N U E");
+    // Then the second code is a key of its own: 73 is "I".
+    d.press(key::kPgUp);
     expectText(d.screen(), 27, 5, "      TALVOREX 1.0");
 }
 

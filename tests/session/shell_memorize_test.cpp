@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "session/bests_test_files.h"
 #include "session/memorize_helpers.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
@@ -53,6 +54,47 @@ TEST(MainMenuMemorize, AWholeRunEndsBackInTheMemorizeMenu) {
     d.press(key::kEsc);
     ASSERT_TRUE(showsMainMenu(d));
     EXPECT_EQ(d.session().bests[ExerciseKind::Memorize].score, 82);
+}
+
+// A score is final once the result box shows it: a signal on that box, on the review question
+// or on the review itself still saves it.
+TEST(MainMenuMemorize, AShownScoreIsSavedWhenASignalEndsTheProgramAfterIt) {
+    struct Case {
+        const char* where;
+        const char* keysAfterTheResult;  // R is Return
+        int signal;
+    };
+    const Case cases[] = {
+        {"result box", "", 2},
+        {"review question", "R", 1},
+        {"review", "RJ", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Driver d;
+        d.start(program);
+        d.type("M");
+        d.type("1");
+        test::playRun(d);  // distraction on with texts, as after the start
+        ASSERT_EQ(test::resultLine(d), "   Sie haben  82 von  82 Punkten erreicht.");
+        for (const char* k = c.keysAfterTheResult; *k; ++k) {
+            if (*k == 'R') {
+                d.press(key::kReturn);
+            } else {
+                d.type(std::string(1, *k));
+            }
+        }
+        ASSERT_TRUE(d.waitingForKey());
+        d.signal(c.signal);
+        ASSERT_TRUE(d.finished());
+        EXPECT_EQ(d.exitCode(), 128 + c.signal);
+        auto saved = test::readResults(d.dir(), ExerciseKind::Memorize);
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].score, 82);
+        EXPECT_EQ(saved[0].distractionMark, "T");
+        EXPECT_NE(test::fileText(d.dir() / "ERGEBNIS.TXT").find("MERK    :      82/ 100/ T\r\n"),
+                  std::string::npos);
+    }
 }
 
 TEST(MainMenuDistraction, RSetsTheDistractionAndTheStatusLineShowsIt) {

@@ -22,6 +22,11 @@ Bytes fileBytes(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 bool anyPresentShows(const Driver& d, std::string_view utf8) {
     for (const auto& p : d.presents())
         if (test::screenContains(p.screen, utf8)) return true;
@@ -73,15 +78,20 @@ TEST(StartUpTimeFactor, ALaterStartTakesTheStoredValueWithoutAScreen) {
 }
 
 TEST(StartUpTimeFactor, AnUnreadableFileShowsTheNoticeAndTheStartGoesOn) {
-    Driver d;
-    std::ofstream(d.dir() / "ZEIT.TVX", std::ios::binary) << "\x01s&";
-    d.start(program);
-    ASSERT_TRUE(d.waitingForKey());
-    expectText(d.screen(), 19, 6, "   Die Datei ZEIT.TVX im aktuellen", 7, 4);
-    d.press(key::kReturn);
-    ASSERT_TRUE(showsMainMenu(d));
-    EXPECT_EQ(d.session().time.prozentfaktorZeit, 100);
-    EXPECT_EQ(fileBytes(d.dir() / "ZEIT.TVX").size(), 3u);
+    // Too short, and values that would make every wait vanish: the start value holds.
+    const Bytes files[] = {{0x01, 0x73, 0x26}, {0x01, 0x73, 0x00, 0x00}, {0x01, 0x73, 0xFD, 0xFF}};
+    for (const Bytes& file : files) {
+        Driver d;
+        writeBytes(d.dir() / "ZEIT.TVX", file);
+        d.start(program);
+        ASSERT_TRUE(d.waitingForKey());
+        expectText(d.screen(), 19, 6, "   Die Datei ZEIT.TVX im aktuellen", 7, 4);
+        d.press(key::kReturn);
+        ASSERT_TRUE(showsMainMenu(d));
+        EXPECT_EQ(d.session().time.prozentfaktorZeit, 100);
+        EXPECT_EQ(quitAndTimeFarewell(d), 6000);
+        EXPECT_EQ(fileBytes(d.dir() / "ZEIT.TVX"), file);
+    }
 }
 
 TEST(MainMenuKeyZ, TheNewValueHoldsAtOnceButIsNotStored) {

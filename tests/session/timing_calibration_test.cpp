@@ -121,7 +121,7 @@ TEST(Calibration, ScalesItsWaitByTheCurrentValue) {
 }
 
 TEST(TimeFile, APresentFileIsTakenOverAsItStandsWithoutAnyScreen) {
-    for (std::int16_t stored : {38, 20000, 0, -5}) {
+    for (std::int16_t stored : {38, 1, 20000}) {
         Driver d;
         test::writeTimeFile(d.dir(), stored);
         d.start(loadWith(100));
@@ -140,11 +140,12 @@ TEST(TimeFile, BytesAfterTheFirstRecordDoNotMatter) {
     EXPECT_EQ(d.session().timeRecord.prozentfaktor, 80);
 }
 
-TEST(TimeFile, AShortFileShowsTheNoticeAndKeepsTheRecord) {
-    for (std::size_t size : {0u, 1u, 3u}) {
+// A value below 1 would make every wait vanish: it counts as unreadable, like a short file.
+TEST(TimeFile, AShortFileOrAValueBelowOneShowsTheNoticeAndKeepsTheRecord) {
+    const Bytes files[] = {
+        {}, {0x01}, {0x01, 0x73, 0x26}, {0x01, 0x73, 0x00, 0x00}, {0x01, 0x73, 0xFB, 0xFF}};
+    for (const Bytes& shortFile : files) {
         Driver d;
-        Bytes shortFile = Bytes{0x01, 0x73, 0x26};
-        shortFile.resize(size);
         writeBytes(d.dir() / "ZEIT.TVX", shortFile);
         d.session().timeRecord.prozentfaktor = 77;
         d.start(loadWith(100));

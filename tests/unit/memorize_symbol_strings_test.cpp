@@ -88,15 +88,22 @@ TEST(SymbolStrings, PresentationStringsOfAGradeOneRunGrowAsTheLevelsDo) {
     EXPECT_TRUE(hasForm(g.session.symbols.symbolString, 12, kLetters));
 }
 
-TEST(SymbolStrings, WindowStringsAreEightSingleDigits) {
-    Generators g;
-    makeWindowStrings(g.session, 1, 9, 1);
+// A clock that gives the same seed every time, as one that has not moved on would.
+struct StoppedClockBackend : VirtualBackend {
+    std::uint64_t seed() override { return 7; }
+};
+
+TEST(SymbolStrings, WindowStringsAreEightSingleDigitsDrawnAfterOneReseed) {
+    StoppedClockBackend backend;
+    Console console{backend};
+    Session session{console, "."};
+    makeWindowStrings(session, 1, 9, 1);
     std::set<std::string> distinct;
-    for (const std::string& w : g.session.symbols.windowStrings) {
+    for (const std::string& w : session.symbols.windowStrings) {
         EXPECT_TRUE(hasForm(w, 1, kDigits));
         distinct.insert(w);
     }
-    // Eight independent draws of nine digits are not all the same.
+    // Reseeded before every string, all eight would be the first digit of the same sequence.
     EXPECT_GT(distinct.size(), 1u);
 }
 
