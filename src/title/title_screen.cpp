@@ -115,7 +115,11 @@ std::string titleLine() {
 }
 
 std::vector<std::filesystem::path> titleFontPlaces(const Session& s) {
-    return {s.file("timesr.jhf"), "/usr/share/hershey-fonts/timesr.jhf"};
+    // The working directory, then the program's installed data, then the Debian package.
+    std::vector<std::filesystem::path> places{s.file("timesr.jhf")};
+    for (const std::filesystem::path& dir : s.installedDataDirs) places.push_back(dir / "timesr.jhf");
+    places.emplace_back("/usr/share/hershey-fonts/timesr.jhf");
+    return places;
 }
 
 void drawAnimatedTitle(Session& s, Graphics& g) {

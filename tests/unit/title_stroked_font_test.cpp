@@ -109,8 +109,16 @@ TEST(TitleStrokedFont, TheFontInTheDataDirectoryComesFirstThenTheInstalledOne) {
     ASSERT_TRUE(g.strokedFont);
     EXPECT_EQ(g.strokedFont->glyphs.size(), 2u);
 
-    // A damaged file in the data directory: the installed one is taken instead.
+    // A damaged file in the data directory: the installed one is taken instead, the program's
+    // own data directory before the Debian package's.
     std::ofstream(own, std::ios::trunc) << "not a font\n";
+    test::TempDir installed;
+    d.session().installedDataDirs = {installed.path()};
+    std::ofstream(installed.path() / "timesr.jhf") << lines({kBlank, kExclamation, kBlank});
+    g = startGraphics(size, titleFontPlaces(d.session()));
+    ASSERT_TRUE(g.strokedFont);
+    EXPECT_EQ(g.strokedFont->glyphs.size(), 3u);
+    std::filesystem::remove(installed.path() / "timesr.jhf");
     g = startGraphics(size, titleFontPlaces(d.session()));
     ASSERT_TRUE(g.strokedFont);
     EXPECT_EQ(g.strokedFont->glyphs.size(), 96u);
