@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -83,10 +84,25 @@ TEST(EndToEndMemorize, ClosingTheTerminalStillSavesTheUnsavedBest) {
     ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
     runCommand("tmux -S '" + t.paneFormat("#{socket_path}") + "' kill-pane -t e2e");
     const auto file = t.dir() / "BEST_Mer.ERG";
-    for (int i = 0; i < 100 && std::filesystem::file_size(file) < 2 * 39u; ++i) std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 100 && std::filesystem::file_size(file) < 2 * 39u; ++i)
+        std::this_thread::sleep_for(50ms);
     ASSERT_EQ(std::filesystem::file_size(file), 2 * 39u);
+    for (int i = 0; i < 100 && std::filesystem::file_size(t.dir() / "ERGEBNIS.TXT") == 0; ++i)
+        std::this_thread::sleep_for(50ms);
     std::string log = runCommand("cat '" + (t.dir() / "ERGEBNIS.TXT").string() + "'");
-    EXPECT_NE(log.find("MERK    :      82/ 4/  \r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("MERK    :      82/ 4/  \r\n"), std::string::npos)
+        << "[" << log << "]" << t.screenDump();
+}
+
+// Ctrl-\\ (SIGQUIT) ends the program like Ctrl-C: the best is saved, the terminal given back.
+TEST(EndToEndMemorize, SigquitAfterARunSavesTheBestAndRestoresTheTerminal) {
+    TmuxSession t;
+    ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
+    ::kill(t.programPid(), SIGQUIT);
+    ASSERT_TRUE(t.waitForExit()) << t.screenDump();
+    EXPECT_EQ(t.exitStatus(), 128 + SIGQUIT);
+    EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_Mer.ERG"), 2 * 39u);
+    expectNormalTerminal(t);
 }
 
 }  // namespace

@@ -51,11 +51,16 @@ private:
     std::string tmux(const std::string& args);
 
     TempDir dir_;
+    TempDir serverDir_;  // the server's socket, gone with the session
     std::string socket_;
     int columns_, rows_;
 };
 
 // Runs a shell command and returns its standard output.
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
+
+// The terminal is back in its normal mode after the program ended: main screen, cursor shown,
+// keypad and line discipline as a shell expects them.
+void expectNormalTerminal(TmuxSession& t);
 
 }  // namespace tvx::test
