@@ -107,6 +107,8 @@ std::int64_t monotonicNs() {
 constexpr char kSyncQuery[] = "\033[?2026$p\033[c";
 constexpr char kSyncBegin[] = "\033[?2026h";
 constexpr char kSyncEnd[] = "\033[?2026l";
+constexpr std::size_t kBracketedFrame = 128;
+constexpr std::size_t kCaptureRoom = 1 << 18;  // the largest frame: every cell with colours of its own
 // The xterm window operation that asks the terminal to resize itself to 25 rows, 80 columns.
 constexpr char kResizeRequest[] = "\033[8;25;80t";
 
@@ -319,8 +321,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
         captureRead_ = capture[0];
         captureWrite_ = capture[1];
         ::fcntl(captureRead_, F_SETFL, O_NONBLOCK);
-        // Room for the largest frame: every cell with colours of its own.
-        ::fcntl(captureWrite_, F_SETPIPE_SZ, 1 << 18);
+        ::fcntl(captureWrite_, F_SETPIPE_SZ, static_cast<int>(kCaptureRoom));
     }
     SCREEN* screen = out_ && in_ ? newterm(termName, out_, in_) : nullptr;
     if (screen == nullptr) {
@@ -460,7 +461,11 @@ void TerminalBackend::drawTooSmallNotice() {
 void TerminalBackend::addCells(bool all) {
     const int ox = (COLS - kScreenColumns) / 2, oy = (LINES - kScreenRows) / 2;
     const bool colour = has_colors();
+    static_assert(sizeof(Cell) == 3, "cells compare as bytes");
     for (int row = 1; row <= kScreenRows; ++row) {
+        if (!all &&
+            std::memcmp(&shown_->cell(1, row), &given_->cell(1, row), sizeof(Cell) * kScreenColumns) == 0)
+            continue;
         for (int col = 1; col <= kScreenColumns; ++col) {
             const Cell& cell = shown_->cell(col, row);
             if (!all && cell == given_->cell(col, row)) continue;
@@ -505,15 +510,19 @@ void TerminalBackend::writeFrame(bool cursorVisible) {
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     if (!captured) return;
 
-    frame_.clear();
-    if (sync_) frame_ = kSyncBegin;
-    const std::size_t empty = frame_.size();
-    char buf[16384];
-    for (ssize_t n; (n = ::read(captureRead_, buf, sizeof buf)) > 0;)
-        frame_.append(buf, static_cast<std::size_t>(n));
-    if (frame_.size() == empty) return;
-    if (sync_) frame_ += kSyncEnd;
-    if (!writeAll(options_.outFd, frame_)) hangUp();
+    // One read takes all there is: the pipe holds the whole frame, and nothing writes more.
+    frame_.resize(kCaptureRoom + sizeof kSyncBegin + sizeof kSyncEnd);
+    const std::size_t at = sizeof kSyncBegin - 1;
+    ssize_t n = ::read(captureRead_, frame_.data() + at, kCaptureRoom);
+    if (n <= 0) return;
+    std::string_view bytes(frame_.data() + at, static_cast<std::size_t>(n));
+    // A few cells leave in one short write that no terminal splits; brackets would double them.
+    if (sync_ && bytes.size() >= kBracketedFrame) {
+        std::memcpy(frame_.data(), kSyncBegin, at);
+        std::memcpy(frame_.data() + at + bytes.size(), kSyncEnd, sizeof kSyncEnd - 1);
+        bytes = std::string_view(frame_.data(), at + bytes.size() + sizeof kSyncEnd - 1);
+    }
+    if (!writeAll(options_.outFd, bytes)) hangUp();
 }
 
 void TerminalBackend::draw() {
@@ -547,7 +556,8 @@ void TerminalBackend::onResize() {
 }
 
 void TerminalBackend::handleWakeups() {
-    if (g_wakeRead >= 0) {
+    if (wakeReadable_) {
+        wakeReadable_ = false;
         char buf[64];
         while (::read(g_wakeRead, buf, sizeof buf) > 0) {
         }
@@ -590,6 +600,7 @@ void TerminalBackend::block(std::int64_t deadlineNs, bool wantInput) {
     nfds_t n = 0;
     // Without POLLIN a hang-up still wakes the wait; keys are left where they are.
     fds[n++] = {hungUp_ ? -1 : options_.inFd, static_cast<short>(wantInput ? POLLIN : 0), 0};
+    const nfds_t wake = n;
     if (g_wakeRead >= 0) fds[n++] = {g_wakeRead, POLLIN, 0};
     nfds_t timer = n;
     if (deadlineNs >= 0 && timerFd_ >= 0) {
@@ -608,6 +619,7 @@ void TerminalBackend::block(std::int64_t deadlineNs, bool wantInput) {
         return;
     }
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hangUp();
+    if (g_wakeRead >= 0 && (fds[wake].revents & POLLIN)) wakeReadable_ = true;
     if (timer < n && (fds[timer].revents & POLLIN)) {
         std::uint64_t expirations = 0;
         [[maybe_unused]] ssize_t got = ::read(timerFd_, &expirations, sizeof expirations);

@@ -107,6 +107,7 @@ private:
     bool sync_ = false;
     bool tooSmall_ = false;
     bool askedForSize_ = false;
+    bool wakeReadable_ = false;
     int timerFd_ = -1;
     std::int64_t armedNs_ = -1;
     int savedTimerSlack_ = -1;
