@@ -1,10 +1,11 @@
 # make run   builds the trainer and starts it with its data in run-data/
 # make test  builds everything and runs every test
+# make bench measures the real binary on a pseudo-terminal and prints one table
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DATA ?= run-data
 
-.PHONY: run test build deps clean
+.PHONY: run test bench build deps clean
 
 deps:
 	@./tools/ensure-deps
@@ -20,6 +21,9 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@cmake --build $(BUILD) --target bench
 
 clean:
 	rm -rf $(BUILD)
