@@ -29,6 +29,18 @@ namespace tvx {
 
 namespace {
 
+// ---- synchronized output -------------------------------------------------------------------
+// A terminal that knows DEC private mode 2026 holds its display between the brackets, so a
+// frame never shows half drawn. Asked for once at start-up; the DA1 request after the DECRQM
+// is answered by every terminal and so ends the wait early.
+constexpr char kSyncQuery[] = "\033[?2026$p\033[c";
+constexpr char kSyncBegin[] = "\033[?2026h";
+constexpr char kSyncEnd[] = "\033[?2026l";
+constexpr std::size_t kBracketedFrame = 128;
+constexpr std::size_t kCaptureRoom = 1 << 18;  // the largest frame: every cell with colours of its own
+// The xterm window operation that asks the terminal to resize itself to 25 rows, 80 columns.
+constexpr char kResizeRequest[] = "\033[8;25;80t";
+
 // ---- signals -------------------------------------------------------------------------------
 // Handlers only record what happened and write one byte into the wake-up pipe, so that a
 // wait in poll(2) returns at once.
@@ -62,6 +74,7 @@ struct CrashRestore {
     struct termios shellModes {};
     char sequence[256] = {};
     std::size_t length = 0;
+    volatile sig_atomic_t endSync = 0;  // the terminal knows synchronized output
 };
 CrashRestore g_crash;
 
@@ -77,6 +90,9 @@ void appendCapability(const char* name) {
 void onCrash(int sig) {
     if (g_crash.armed) {
         g_crash.armed = false;
+        if (g_crash.endSync) {
+            [[maybe_unused]] ssize_t e = ::write(g_crash.outFd, kSyncEnd, sizeof kSyncEnd - 1);
+        }
         [[maybe_unused]] ssize_t n = ::write(g_crash.outFd, g_crash.sequence, g_crash.length);
         ::tcsetattr(g_crash.inFd, TCSANOW, &g_crash.shellModes);
     }
@@ -99,18 +115,6 @@ std::int64_t monotonicNs() {
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
 }
-
-// ---- synchronized output -------------------------------------------------------------------
-// A terminal that knows DEC private mode 2026 holds its display between the brackets, so a
-// frame never shows half drawn. Asked for once at start-up; the DA1 request after the DECRQM
-// is answered by every terminal and so ends the wait early.
-constexpr char kSyncQuery[] = "\033[?2026$p\033[c";
-constexpr char kSyncBegin[] = "\033[?2026h";
-constexpr char kSyncEnd[] = "\033[?2026l";
-constexpr std::size_t kBracketedFrame = 128;
-constexpr std::size_t kCaptureRoom = 1 << 18;  // the largest frame: every cell with colours of its own
-// The xterm window operation that asks the terminal to resize itself to 25 rows, 80 columns.
-constexpr char kResizeRequest[] = "\033[8;25;80t";
 
 bool terminfoDeclaresSync() {
     char* cap = tigetstr(const_cast<char*>("Sync"));
@@ -368,10 +372,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
         g_crash.outFd = options_.outFd;
         g_crash.shellModes = modes;
         g_crash.length = 0;
-        if (sync_) {
-            std::memcpy(g_crash.sequence, kSyncEnd, sizeof kSyncEnd - 1);
-            g_crash.length = sizeof kSyncEnd - 1;
-        }
+        g_crash.endSync = sync_;
         for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(cap);
         g_crash.armed = true;
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) installHandler(sig, onCrash, SA_RESETHAND);
@@ -529,7 +530,11 @@ void TerminalBackend::draw() {
     if (!active_ || !shown_ || hungUp_) return;
     if (!fits()) {
         // Asked once each time the terminal turns out too small, not at every present.
-        const bool resized = !askedForSize_ && (askedForSize_ = true, askForFullSize());
+        bool resized = false;
+        if (!askedForSize_) {
+            askedForSize_ = true;
+            resized = askForFullSize();
+        }
         if (!resized) {
             tooSmall_ = true;
             drawTooSmallNotice();
@@ -580,7 +585,10 @@ void TerminalBackend::readAvailableKeys(std::deque<std::uint8_t>& keys) {
         if (r == KEY_CODE_YES && static_cast<int>(wc) >= kSyncReplyBase &&
             static_cast<int>(wc) < kSyncReplyBase + kSyncReplyStates) {
             int state = static_cast<int>(wc) - kSyncReplyBase;
-            if (state == 1 || state == 2) sync_ = true;
+            if (state == 1 || state == 2) {
+                sync_ = true;
+                g_crash.endSync = 1;
+            }
             continue;
         }
         PcKey k = pcKeyForCurses(r == KEY_CODE_YES, static_cast<std::uint32_t>(wc), numLock_);
