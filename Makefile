@@ -6,6 +6,8 @@
 #                for, /usr/local by default), DESTDIR=/dir stages the installation
 # make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
 # make soak      runs the soak test for SOAK_KEYS random keys (default 2000000) from SOAK_SEED
+# make bench     measures the real binary on a pseudo-terminal beside plain peers and prints
+#                one table, then times --verlauf on a history of 100,000 runs
 BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
@@ -17,7 +19,7 @@ SOAK_KEYS ?= 2000000
 SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
 
-.PHONY: run test build build-asan build-fuzz fuzz soak deps program install clean
+.PHONY: run test build build-asan build-fuzz fuzz soak deps program install bench clean
 
 deps:
 	@./tools/ensure-deps
@@ -79,6 +81,10 @@ fuzz: build-fuzz
 
 soak: build
 	@TVX_SOAK_KEYS=$(SOAK_KEYS) TVX_SOAK_SEED=$(SOAK_SEED) $(BUILD)/tests/soak_tests
+
+bench: build
+	@cmake --build $(BUILD) --target bench
+	@$(BUILD)/history_bench $(BUILD)/talvorex
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -2,6 +2,10 @@
 
 namespace tvx {
 
+namespace {
+constexpr std::int64_t kNsPerMs = 1'000'000;
+}
+
 Console::Console(Backend& backend) : backend_(backend) { reseedFromClock(); }
 
 void Console::checkSignal() {
@@ -35,7 +39,7 @@ int Console::readKey() {
 bool Console::keyPressed() {
     if (detached_) return false;
     checkSignal();
-    if (keys_.empty()) backend_.waitForKeys(keys_, backend_.nowMs());
+    if (keys_.empty()) backend_.waitForKeys(keys_, backend_.nowNs());
     checkSignal();
     return !keys_.empty();
 }
@@ -76,14 +80,16 @@ void Console::waitMs(std::int64_t ms) {
     if (detached_) return;
     checkSignal();
     present();
-    std::int64_t deadline = backend_.nowMs() + (ms > 0 ? ms : 0);
-    while (backend_.nowMs() < deadline) {
+    const std::int64_t deadline = backend_.nowNs() + (ms > 0 ? ms : 0) * kNsPerMs;
+    while (backend_.nowNs() < deadline) {
         backend_.sleepUntil(deadline);
         checkSignal();
     }
 }
 
-std::int64_t Console::nowMs() { return backend_.nowMs(); }
+std::int64_t Console::nowMs() { return backend_.nowNs() / kNsPerMs; }
+
+std::int64_t Console::nowNs() { return backend_.nowNs(); }
 
 LocalTime Console::localTime() { return backend_.localTime(); }
 

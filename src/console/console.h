@@ -42,7 +42,7 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
-// The program was asked to end by SIGINT, SIGTERM or SIGHUP. Thrown where the program waits;
+// The program was asked to end by SIGINT, SIGQUIT, SIGTERM or SIGHUP. Thrown where the program waits;
 // runProgram catches it, saves what is unsaved and ends with 128 + signal.
 struct Interrupted {
     int signal;
@@ -54,12 +54,13 @@ public:
     // Draws the screen. Called only at the points where the program is about to wait.
     virtual void present(const TextScreen& screen) = 0;
     // Blocks until at least one key has arrived (appending its PC codes to `keys`), the
-    // monotonic deadline has passed (deadlineMs < 0: no deadline), or a signal asks the
-    // program to end. deadlineMs == now polls without blocking.
-    virtual void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) = 0;
+    // monotonic deadline has passed (deadlineNs < 0: no deadline), or a signal asks the
+    // program to end. A deadline that has passed polls without blocking.
+    virtual void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) = 0;
     // Sleeps until the monotonic deadline without reading keys (they stay buffered).
-    virtual void sleepUntil(std::int64_t deadlineMs) = 0;
-    virtual std::int64_t nowMs() = 0;
+    virtual void sleepUntil(std::int64_t deadlineNs) = 0;
+    // The monotonic clock in nanoseconds; deadlines are kept on it, never rounded.
+    virtual std::int64_t nowNs() = 0;
     virtual LocalTime localTime() = 0;
     // A fresh seed; two calls in quick succession must differ.
     virtual std::uint64_t seed() = 0;
@@ -91,6 +92,7 @@ public:
     // Clock. waitMs counts from the moment the screen it shows has been drawn.
     void waitMs(std::int64_t ms);
     std::int64_t nowMs();
+    std::int64_t nowNs();
     LocalTime localTime();
 
     // Random numbers: uniform in [0, n - 1].

@@ -12,14 +12,14 @@ namespace tvx {
 
 int ioErrorNumber(int e, int fallback) {
     switch (e) {
-    case ENOENT: return ioerror::kFileNotFound;
-    case ENOTDIR: return ioerror::kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS: return ioerror::kAccessDenied;
-    case EBADF: return ioerror::kFileNotOpen;
-    default: return fallback;
+        case ENOENT: return ioerror::kFileNotFound;
+        case ENOTDIR: return ioerror::kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS: return ioerror::kAccessDenied;
+        case EBADF: return ioerror::kFileNotOpen;
+        default: return fallback;
     }
 }
 
@@ -126,7 +126,7 @@ RecordFile::RecordFile(std::filesystem::path path, std::size_t recordSize)
     : path_(std::move(path)), recordSize_(recordSize) {}
 
 bool RecordFile::exists() const {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -143,7 +143,7 @@ RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) cons
         result.code = ioErrorNumber(errno, ioerror::kDiskRead);
         return result;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         result.code = ioerror::kAccessDenied;
         return result;

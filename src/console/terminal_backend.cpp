@@ -7,22 +7,39 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/timerfd.h>
 #include <term.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 
 namespace tvx {
 
 namespace {
+
+// ---- synchronized output -------------------------------------------------------------------
+// A terminal that knows DEC private mode 2026 holds its display between the brackets, so a
+// frame never shows half drawn. Asked for once at start-up; the DA1 request after the DECRQM
+// is answered by every terminal and so ends the wait early.
+constexpr char kSyncQuery[] = "\033[?2026$p\033[c";
+constexpr char kSyncBegin[] = "\033[?2026h";
+constexpr char kSyncEnd[] = "\033[?2026l";
+constexpr std::size_t kBracketedFrame = 128;
+constexpr std::size_t kCaptureRoom = 1 << 18;  // the largest frame: every cell with colours of its own
+// The xterm window operation that asks the terminal to resize itself to 25 rows, 80 columns.
+constexpr char kResizeRequest[] = "\033[8;25;80t";
 
 // ---- signals -------------------------------------------------------------------------------
 // Handlers only record what happened and write one byte into the wake-up pipe, so that a
@@ -57,6 +74,7 @@ struct CrashRestore {
     struct termios shellModes {};
     char sequence[256] = {};
     std::size_t length = 0;
+    volatile sig_atomic_t endSync = 0;  // the terminal knows synchronized output
 };
 CrashRestore g_crash;
 
@@ -72,6 +90,9 @@ void appendCapability(const char* name) {
 void onCrash(int sig) {
     if (g_crash.armed) {
         g_crash.armed = false;
+        if (g_crash.endSync) {
+            [[maybe_unused]] ssize_t e = ::write(g_crash.outFd, kSyncEnd, sizeof kSyncEnd - 1);
+        }
         [[maybe_unused]] ssize_t n = ::write(g_crash.outFd, g_crash.sequence, g_crash.length);
         ::tcsetattr(g_crash.inFd, TCSANOW, &g_crash.shellModes);
     }
@@ -87,10 +108,48 @@ void installHandler(int sig, void (*handler)(int), int flags) {
     ::sigaction(sig, &sa, nullptr);
 }
 
-std::int64_t monotonicMs() {
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
+std::int64_t monotonicNs() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    return static_cast<std::int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
+}
+
+bool terminfoDeclaresSync() {
+    char* cap = tigetstr(const_cast<char*>("Sync"));
+    return cap != nullptr && cap != reinterpret_cast<char*>(-1);
+}
+
+// Asks before curses starts, on the raw terminal, so that the answer never reaches the keys.
+bool terminalAnswersSync(int inFd, int outFd, int timeoutMs) {
+    struct termios saved {};
+    if (::tcgetattr(inFd, &saved) != 0) return false;
+    struct termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(inFd, TCSANOW, &raw);
+    std::string received;
+    SyncQueryReply reply;
+    if (::write(outFd, kSyncQuery, sizeof kSyncQuery - 1) == static_cast<ssize_t>(sizeof kSyncQuery - 1)) {
+        const std::int64_t deadline = monotonicNs() + std::int64_t{timeoutMs} * 1'000'000;
+        while (!reply.complete) {
+            std::int64_t left = deadline - monotonicNs();
+            if (left <= 0) break;
+            pollfd fd{inFd, POLLIN, 0};
+            int n = ::poll(&fd, 1, static_cast<int>((left + 999'999) / 1'000'000));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || (fd.revents & POLLIN) == 0) break;
+            char buf[256];
+            ssize_t got = ::read(inFd, buf, sizeof buf);
+            if (got <= 0) break;
+            received.append(buf, static_cast<std::size_t>(got));
+            reply = parseSyncQueryReply(received);
+        }
+    }
+    ::tcsetattr(inFd, TCSANOW, &saved);
+    return reply.syncSupported;
 }
 
 // ---- keys ----------------------------------------------------------------------------------
@@ -98,18 +157,21 @@ std::int64_t monotonicMs() {
 // Keypad sequences of the application keypad mode, defined as keys of our own so that the
 // keypad gives digits and operators whatever mode the terminal is in.
 constexpr int kKeypadBase = KEY_MAX + 1;
+// A DECRQM answer that came after the start-up wait: taken in, never seen as keys.
+constexpr int kSyncReplyBase = kKeypadBase + 64;
+constexpr int kSyncReplyStates = 5;
 struct KeypadSequence {
     const char* sequence;
-    char digitMode;   // what the key gives with NumLock on
-    int secondCode;   // the cursor key it is with NumLock off (0: the character as well)
+    char digitMode;  // what the key gives with NumLock on
+    int secondCode;  // the cursor key it is with NumLock off (0: the character as well)
 };
 constexpr KeypadSequence kKeypad[] = {
-    {"\033Op", '0', key::kIns},  {"\033Oq", '1', key::kEnd},  {"\033Or", '2', key::kDown},
-    {"\033Os", '3', key::kPgDn}, {"\033Ot", '4', key::kLeft}, {"\033Ou", '5', 0},
+    {"\033Op", '0', key::kIns},   {"\033Oq", '1', key::kEnd},  {"\033Or", '2', key::kDown},
+    {"\033Os", '3', key::kPgDn},  {"\033Ot", '4', key::kLeft}, {"\033Ou", '5', 0},
     {"\033Ov", '6', key::kRight}, {"\033Ow", '7', key::kHome}, {"\033Ox", '8', key::kUp},
-    {"\033Oy", '9', key::kPgUp}, {"\033On", '.', key::kDel},  {"\033Ok", '+', 0},
-    {"\033Om", '-', 0},          {"\033Oj", '*', 0},          {"\033Oo", '/', 0},
-    {"\033OX", '=', 0},          {"\033OM", '\r', 0},
+    {"\033Oy", '9', key::kPgUp},  {"\033On", '.', key::kDel},  {"\033Ok", '+', 0},
+    {"\033Om", '-', 0},           {"\033Oj", '*', 0},          {"\033Oo", '/', 0},
+    {"\033OX", '=', 0},           {"\033OM", '\r', 0},
 };
 
 struct KeyMapping {
@@ -117,16 +179,14 @@ struct KeyMapping {
     int secondCode;  // the PC second code after the 0
 };
 constexpr KeyMapping kExtendedKeys[] = {
-    {KEY_UP, key::kUp},       {KEY_DOWN, key::kDown}, {KEY_LEFT, key::kLeft},
-    {KEY_RIGHT, key::kRight}, {KEY_HOME, key::kHome}, {KEY_END, key::kEnd},
-    {KEY_PPAGE, key::kPgUp},  {KEY_NPAGE, key::kPgDn}, {KEY_IC, key::kIns},
-    {KEY_DC, key::kDel},      {KEY_F(1), 59},         {KEY_F(2), 60},
-    {KEY_F(3), 61},           {KEY_F(4), 62},         {KEY_F(5), 63},
-    {KEY_F(6), 64},           {KEY_F(7), 65},         {KEY_F(8), 66},
-    {KEY_F(9), 67},           {KEY_F(10), 68},        {KEY_F(11), 133},
-    {KEY_F(12), 134},         {KEY_SHOME, key::kHome}, {KEY_SEND, key::kEnd},
-    {KEY_B2, 76},             {KEY_A1, key::kHome},   {KEY_A3, key::kPgUp},
-    {KEY_C1, key::kEnd},      {KEY_C3, key::kPgDn},
+    {KEY_UP, key::kUp},     {KEY_DOWN, key::kDown}, {KEY_LEFT, key::kLeft},  {KEY_RIGHT, key::kRight},
+    {KEY_HOME, key::kHome}, {KEY_END, key::kEnd},   {KEY_PPAGE, key::kPgUp}, {KEY_NPAGE, key::kPgDn},
+    {KEY_IC, key::kIns},    {KEY_DC, key::kDel},    {KEY_F(1), 59},          {KEY_F(2), 60},
+    {KEY_F(3), 61},         {KEY_F(4), 62},         {KEY_F(5), 63},          {KEY_F(6), 64},
+    {KEY_F(7), 65},         {KEY_F(8), 66},         {KEY_F(9), 67},          {KEY_F(10), 68},
+    {KEY_F(11), 133},       {KEY_F(12), 134},       {KEY_SHOME, key::kHome}, {KEY_SEND, key::kEnd},
+    {KEY_B2, 76},           {KEY_A1, key::kHome},   {KEY_A3, key::kPgUp},    {KEY_C1, key::kEnd},
+    {KEY_C3, key::kPgDn},
 };
 // The keypad keys curses knows by name deliver digits while NumLock is on.
 constexpr std::pair<int, char> kNamedKeypad[] = {
@@ -156,10 +216,43 @@ constexpr short kAnsiForPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR
 const char* const kTooSmall[] = {
     "Das Terminal ist zu klein.",
     "TALVOREX braucht mindestens 80 x 25 Zeichen.",
-    "Bitte das Fenster vergrößern.",
+    "Bitte das Fenster größer ziehen oder die Schrift verkleinern.",
 };
 
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string unusableTerminal(const char* name) {
+    std::string term = name ? name : "";
+    return "Mit TERM=" + term + " kann kein Bildschirm gezeichnet werden.";
+}
+
 }  // namespace
+
+SyncQueryReply parseSyncQueryReply(std::string_view in) {
+    SyncQueryReply reply;
+    for (std::size_t at = in.find("\033[?"); at != std::string_view::npos; at = in.find("\033[?", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < in.size() && ((in[end] >= '0' && in[end] <= '9') || in[end] == ';')) ++end;
+        if (end >= in.size()) break;
+        std::string_view params = in.substr(at + 3, end - at - 3);
+        if (in[end] == 'c') {
+            reply.complete = true;
+        } else if (in[end] == '$' && end + 1 < in.size() && in[end + 1] == 'y' && params.size() == 6 &&
+                   params.substr(0, 5) == "2026;") {
+            // 1 set, 2 reset: the mode exists; 0 unknown, 3 and 4 permanently fixed.
+            reply.syncSupported = params[5] == '1' || params[5] == '2';
+        }
+    }
+    return reply;
+}
 
 PcKey pcKeyForCurses(bool isKeyCode, std::uint32_t value, bool numLock) {
     if (!isKeyCode) {
@@ -195,10 +288,7 @@ CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours) {
 
 TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(options) {
     pairs_.fill(-1);
-    FILE* out = ::fdopen(::dup(options_.outFd), "w");
-    FILE* in = ::fdopen(::dup(options_.inFd), "r");
-    struct termios modes {};
-    ::tcgetattr(options_.inFd, &modes);
+    const char* termName = options_.termName ? options_.termName : std::getenv("TERM");
 
     if (options_.handleSignals) {
         int fds[2];
@@ -208,17 +298,41 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
         }
         // Ours are installed before curses starts, so it keeps its own hands off them;
         // SIGTSTP stays with curses, which leaves and re-enters the screen around a Ctrl-Z.
-        installHandler(SIGINT, onEndSignal, 0);
-        installHandler(SIGTERM, onEndSignal, 0);
-        installHandler(SIGHUP, onEndSignal, 0);
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) installHandler(sig, onEndSignal, 0);
         installHandler(SIGWINCH, onWinch, 0);
+        // A terminal that has gone away shows as a failed write and a hang-up, not as death.
+        ::signal(SIGPIPE, SIG_IGN);
     }
 
-    SCREEN* screen = newterm(options_.termName, out, in);
+    // A terminal without cursor addressing (TERM=dumb) would show nothing while keys still act.
+    int setupError = 0;
+    if (::setupterm(termName, options_.outFd, &setupError) != OK)
+        throw std::runtime_error(unusableTerminal(termName));
+    const bool canDraw = tigetstr(const_cast<char*>("cup")) != nullptr &&
+                         tigetstr(const_cast<char*>("cup")) != reinterpret_cast<char*>(-1);
+    sync_ = terminfoDeclaresSync();
+    del_curterm(cur_term);
+    if (!canDraw) throw std::runtime_error(unusableTerminal(termName));
+    if (!sync_ && options_.queryTimeoutMs > 0)
+        sync_ = terminalAnswersSync(options_.inFd, options_.outFd, options_.queryTimeoutMs);
+
+    struct termios modes {};
+    ::tcgetattr(options_.inFd, &modes);
+    out_ = ::fdopen(::dup(options_.outFd), "w");
+    in_ = ::fdopen(::dup(options_.inFd), "r");
+    int capture[2];
+    if (::pipe2(capture, O_CLOEXEC) == 0) {
+        captureRead_ = capture[0];
+        captureWrite_ = capture[1];
+        ::fcntl(captureRead_, F_SETFL, O_NONBLOCK);
+        ::fcntl(captureWrite_, F_SETPIPE_SZ, static_cast<int>(kCaptureRoom));
+    }
+    SCREEN* screen = out_ && in_ ? newterm(termName, out_, in_) : nullptr;
     if (screen == nullptr) {
-        ::fclose(out);
-        ::fclose(in);
-        throw std::runtime_error("Der Terminaltyp ist unbekannt (TERM).");
+        if (out_) ::fclose(out_);
+        if (in_) ::fclose(in_);
+        out_ = in_ = nullptr;
+        throw std::runtime_error(unusableTerminal(termName));
     }
     screen_ = screen;
     active_ = true;
@@ -227,21 +341,38 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    typeahead(-1);  // a frame is drawn whole, never broken off for a key
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    if (has_colors()) start_color();
+    if (has_colors()) {
+        start_color();
+        // With the terminal's own colours as pair 0, the end of a refresh needs no colour reset;
+        // blanks around a centred screen keep white on black.
+        use_default_colors();
+        bkgdset(' ' | COLOR_PAIR(pairFor(7, 0)));
+    }
     for (std::size_t i = 0; i < std::size(kKeypad); ++i)
         define_key(kKeypad[i].sequence, kKeypadBase + static_cast<int>(i));
+    for (int state = 0; state < kSyncReplyStates; ++state)
+        define_key(("\033[?2026;" + std::to_string(state) + "$y").c_str(), kSyncReplyBase + state);
 
     int leds = 0;
     if (::ioctl(options_.inFd, KDGKBLED, &leds) == 0) consoleLeds_ = leds;
+
+    timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    // Timers of this process end within a microsecond of their deadline, not the kernel's
+    // default 50 us later.
+    savedTimerSlack_ = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
 
     if (options_.handleSignals) {
         g_crash.inFd = options_.inFd;
         g_crash.outFd = options_.outFd;
         g_crash.shellModes = modes;
+        g_crash.length = 0;
+        g_crash.endSync = sync_;
         for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(cap);
         g_crash.armed = true;
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) installHandler(sig, onCrash, SA_RESETHAND);
@@ -260,6 +391,15 @@ void TerminalBackend::restore() {
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));
     screen_ = nullptr;
+    ::fclose(out_);
+    ::fclose(in_);
+    out_ = in_ = nullptr;
+    for (int* fd : {&timerFd_, &captureRead_, &captureWrite_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+    if (savedTimerSlack_ > 0)
+        ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(savedTimerSlack_), 0, 0, 0);
 }
 
 short TerminalBackend::pairFor(int fg, int bg) {
@@ -277,31 +417,60 @@ void TerminalBackend::present(const TextScreen& screen) {
     draw();
 }
 
+bool TerminalBackend::fits() const { return COLS >= kScreenColumns && LINES >= kScreenRows; }
+
+// Asks the terminal to make itself 80x25 and gives it a moment; true when it did.
+bool TerminalBackend::askForFullSize() {
+    if (!writeAll(options_.outFd, kResizeRequest)) {
+        hangUp();
+        return false;
+    }
+    const std::int64_t deadline = monotonicNs() + 200'000'000;
+    for (;;) {
+        struct winsize ws {};
+        g_resized = 0;
+        if (::ioctl(options_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row >= kScreenRows &&
+            ws.ws_col >= kScreenColumns) {
+            resize_term(ws.ws_row, ws.ws_col);
+            clear();
+            given_.reset();
+            return true;
+        }
+        std::int64_t left = deadline - monotonicNs();
+        if (left <= 0 || pendingSignal() != 0) return false;
+        pollfd fd{g_wakeRead, POLLIN, 0};
+        ::poll(&fd, g_wakeRead >= 0 ? 1 : 0,
+               static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 10)));
+    }
+}
+
 void TerminalBackend::drawTooSmallNotice() {
     erase();
-    int rows = sizeof kTooSmall / sizeof kTooSmall[0];
+    given_.reset();
+    std::vector<std::string> notice(std::begin(kTooSmall), std::end(kTooSmall));
+    notice.push_back("Jetzt: " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".");
+    const int rows = static_cast<int>(notice.size());
     for (int i = 0; i < rows; ++i) {
-        std::string line = kTooSmall[i];
+        const std::string& line = notice[static_cast<std::size_t>(i)];
         int width = static_cast<int>(::mbstowcs(nullptr, line.c_str(), 0));
         int x = COLS > width ? (COLS - width) / 2 : 0;
         int y = LINES > rows ? (LINES - rows) / 2 + i : i;
         mvaddnstr(y, x, line.c_str(), -1);
     }
-    curs_set(0);
-    refresh();
+    writeFrame(false);
 }
 
-void TerminalBackend::draw() {
-    if (!active_ || !shown_ || hungUp_) return;
-    if (COLS < kScreenColumns || LINES < kScreenRows) {
-        drawTooSmallNotice();
-        return;
-    }
+void TerminalBackend::addCells(bool all) {
     const int ox = (COLS - kScreenColumns) / 2, oy = (LINES - kScreenRows) / 2;
     const bool colour = has_colors();
+    static_assert(sizeof(Cell) == 3, "cells compare as bytes");
     for (int row = 1; row <= kScreenRows; ++row) {
+        if (!all &&
+            std::memcmp(&shown_->cell(1, row), &given_->cell(1, row), sizeof(Cell) * kScreenColumns) == 0)
+            continue;
         for (int col = 1; col <= kScreenColumns; ++col) {
             const Cell& cell = shown_->cell(col, row);
+            if (!all && cell == given_->cell(col, row)) continue;
             wchar_t text[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.ch]), 0};
             attr_t attrs = A_NORMAL;
             short pair = 0;
@@ -317,13 +486,70 @@ void TerminalBackend::draw() {
             mvadd_wch(oy + row - 1, ox + col - 1, &cc);
         }
     }
-    if (shown_->cursorVisible()) {
-        move(oy + shown_->cursorRow() - 1, ox + shown_->cursorColumn() - 1);
-        curs_set(1);
-    } else {
-        curs_set(0);
-    }
+    given_ = shown_;
+    givenOrigin_ = {ox, oy};
+}
+
+void TerminalBackend::showCursor(bool visible) {
+    if (cursorShown_ == visible) return;
+    curs_set(visible ? 1 : 0);
+    cursorShown_ = visible;
+}
+
+// Sends what curses has been given as one frame. Curses writes every line on its own as it
+// moves the cursor; its output is caught in a pipe and leaves as one write, so a terminal
+// never shows half a frame.
+void TerminalBackend::writeFrame(bool cursorVisible) {
+    const int cursesFd = ::fileno(out_);
+    sigset_t stop, before;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);  // curses' own Ctrl-Z handler must write to the terminal
+    ::sigprocmask(SIG_BLOCK, &stop, &before);
+    const bool captured = captureWrite_ >= 0 && ::dup2(captureWrite_, cursesFd) >= 0;
+    showCursor(cursorVisible);
     refresh();
+    if (captured) ::dup2(options_.outFd, cursesFd);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!captured) return;
+
+    // One read takes all there is: the pipe holds the whole frame, and nothing writes more.
+    frame_.resize(kCaptureRoom + sizeof kSyncBegin + sizeof kSyncEnd);
+    const std::size_t at = sizeof kSyncBegin - 1;
+    ssize_t n = ::read(captureRead_, frame_.data() + at, kCaptureRoom);
+    if (n <= 0) return;
+    std::string_view bytes(frame_.data() + at, static_cast<std::size_t>(n));
+    // A few cells leave in one short write that no terminal splits; brackets would double them.
+    if (sync_ && bytes.size() >= kBracketedFrame) {
+        std::memcpy(frame_.data(), kSyncBegin, at);
+        std::memcpy(frame_.data() + at + bytes.size(), kSyncEnd, sizeof kSyncEnd - 1);
+        bytes = std::string_view(frame_.data(), at + bytes.size() + sizeof kSyncEnd - 1);
+    }
+    if (!writeAll(options_.outFd, bytes)) hangUp();
+}
+
+void TerminalBackend::draw() {
+    if (!active_ || !shown_ || hungUp_) return;
+    if (!fits()) {
+        // Asked once each time the terminal turns out too small, not at every present.
+        bool resized = false;
+        if (!askedForSize_) {
+            askedForSize_ = true;
+            resized = askForFullSize();
+        }
+        if (!resized) {
+            tooSmall_ = true;
+            drawTooSmallNotice();
+            return;
+        }
+    }
+    askedForSize_ = false;
+    tooSmall_ = false;
+    const int ox = (COLS - kScreenColumns) / 2, oy = (LINES - kScreenRows) / 2;
+    const bool all = !given_ || givenOrigin_ != std::pair{ox, oy};
+    if (all) erase();
+    addCells(all);
+    if (shown_->cursorVisible()) move(oy + shown_->cursorRow() - 1, ox + shown_->cursorColumn() - 1);
+    writeFrame(shown_->cursorVisible());
 }
 
 void TerminalBackend::onResize() {
@@ -332,11 +558,13 @@ void TerminalBackend::onResize() {
         resize_term(ws.ws_row, ws.ws_col);
     if (redrawPicture()) return;
     clear();
+    given_.reset();
     draw();
 }
 
 void TerminalBackend::handleWakeups() {
-    if (g_wakeRead >= 0) {
+    if (wakeReadable_) {
+        wakeReadable_ = false;
         char buf[64];
         while (::read(g_wakeRead, buf, sizeof buf) > 0) {
         }
@@ -356,46 +584,80 @@ void TerminalBackend::readAvailableKeys(std::deque<std::uint8_t>& keys) {
             onResize();
             continue;
         }
+        if (r == KEY_CODE_YES && static_cast<int>(wc) >= kSyncReplyBase &&
+            static_cast<int>(wc) < kSyncReplyBase + kSyncReplyStates) {
+            int state = static_cast<int>(wc) - kSyncReplyBase;
+            if (state == 1 || state == 2) {
+                sync_ = true;
+                g_crash.endSync = 1;
+            }
+            continue;
+        }
         PcKey k = pcKeyForCurses(r == KEY_CODE_YES, static_cast<std::uint32_t>(wc), numLock_);
         for (int i = 0; i < k.count; ++i) keys.push_back(k.codes[i]);
     }
 }
 
-void TerminalBackend::waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) {
+void TerminalBackend::hangUp() {
+    hungUp_ = true;
+    if (g_endSignal == 0 && options_.handleSignals) g_endSignal = SIGHUP;
+}
+
+// One wait in the kernel, until the terminal has input (when wanted) or has gone, a signal
+// has come, or the monotonic deadline has passed (deadlineNs < 0: none).
+void TerminalBackend::block(std::int64_t deadlineNs, bool wantInput) {
+    pollfd fds[3];
+    nfds_t n = 0;
+    // Without POLLIN a hang-up still wakes the wait; keys are left where they are.
+    fds[n++] = {hungUp_ ? -1 : options_.inFd, static_cast<short>(wantInput ? POLLIN : 0), 0};
+    const nfds_t wake = n;
+    if (g_wakeRead >= 0) fds[n++] = {g_wakeRead, POLLIN, 0};
+    nfds_t timer = n;
+    if (deadlineNs >= 0 && timerFd_ >= 0) {
+        if (deadlineNs != armedNs_) {
+            itimerspec at{};
+            at.it_value.tv_sec = deadlineNs / kNsPerSecond;
+            at.it_value.tv_nsec = deadlineNs % kNsPerSecond;
+            ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &at, nullptr);
+            armedNs_ = deadlineNs;
+        }
+        fds[n++] = {timerFd_, POLLIN, 0};
+    }
+    int r = ::poll(fds, n, -1);
+    if (r < 0) {
+        if (errno != EINTR) hangUp();
+        return;
+    }
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hangUp();
+    if (g_wakeRead >= 0 && (fds[wake].revents & POLLIN)) wakeReadable_ = true;
+    if (timer < n && (fds[timer].revents & POLLIN)) {
+        std::uint64_t expirations = 0;
+        [[maybe_unused]] ssize_t got = ::read(timerFd_, &expirations, sizeof expirations);
+    }
+}
+
+void TerminalBackend::waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) {
     for (;;) {
         handleWakeups();
         std::size_t before = keys.size();
-        if (!hungUp_) readAvailableKeys(keys);
+        // Keys typed while the too-small notice shows wait until the screen can be seen.
+        if (!hungUp_ && !tooSmall_) readAvailableKeys(keys);
         if (keys.size() > before || pendingSignal() != 0) return;
-        std::int64_t now = monotonicMs();
-        if (deadlineMs >= 0 && now >= deadlineMs) return;
-        pollfd fds[2] = {{options_.inFd, POLLIN, 0}, {g_wakeRead, POLLIN, 0}};
-        int timeout = deadlineMs < 0 ? -1 : static_cast<int>(deadlineMs - now);
-        int n = ::poll(fds, g_wakeRead >= 0 ? 2 : 1, timeout);
-        if (n < 0 && errno != EINTR) return;
-        // A terminal that went away reads as hung up; end as if SIGHUP had come.
-        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            hungUp_ = true;
-            if (g_endSignal == 0) g_endSignal = SIGHUP;
-            return;
-        }
+        if (deadlineNs >= 0 && monotonicNs() >= deadlineNs) return;
+        block(deadlineNs, !tooSmall_);
     }
 }
 
-void TerminalBackend::sleepUntil(std::int64_t deadlineMs) {
+void TerminalBackend::sleepUntil(std::int64_t deadlineNs) {
     for (;;) {
         handleWakeups();
         if (pendingSignal() != 0) return;
-        std::int64_t now = monotonicMs();
-        if (now >= deadlineMs) return;
-        pollfd fd{g_wakeRead, POLLIN, 0};
-        int n = ::poll(&fd, g_wakeRead >= 0 ? 1 : 0, static_cast<int>(deadlineMs - now));
-        if (n < 0 && errno != EINTR) return;
+        if (monotonicNs() >= deadlineNs) return;
+        block(deadlineNs, false);
     }
 }
 
-std::int64_t TerminalBackend::nowMs() { return monotonicMs(); }
-
+std::int64_t TerminalBackend::nowNs() { return monotonicNs(); }
 LocalTime TerminalBackend::localTime() {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
@@ -408,7 +670,8 @@ LocalTime TerminalBackend::localTime() {
 std::uint64_t TerminalBackend::seed() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::uint64_t t = static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
+    std::uint64_t t =
+        static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
     return t ^ (++seedCounter_ * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(::getpid()) << 32);
 }
 
@@ -424,6 +687,9 @@ void TerminalBackend::setNumLock(bool on) {
     }
 }
 
-int TerminalBackend::pendingSignal() { return options_.handleSignals ? g_endSignal : 0; }
+int TerminalBackend::pendingSignal() {
+    if (options_.handleSignals && g_endSignal != 0) return g_endSignal;
+    return hungUp_ ? SIGHUP : 0;
+}
 
 }  // namespace tvx

@@ -1,13 +1,18 @@
 // The console backend of the product: a real terminal through ncursesw.
 //
-// The terminal is drawn only at the present points, just before the program waits; waiting
-// blocks in poll(2) without CPU. Signals only set a flag and wake the wait through a pipe.
+// The terminal is drawn only at the present points, just before the program waits, as one
+// frame: only the cells that changed, in one write, inside synchronized-output brackets where
+// the terminal has them. Waiting blocks in poll(2) without CPU, with deadlines as an absolute
+// timerfd beside the terminal and the signal wake-up pipe. Signals only set a flag and wake it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
@@ -18,8 +23,19 @@ struct TerminalOptions {
     int inFd = 0;
     int outFd = 1;
     const char* termName = nullptr;  // nullptr: $TERM
-    bool handleSignals = true;       // SIGINT/TERM/HUP/WINCH and the crash handler
+    bool handleSignals = true;       // SIGINT/QUIT/TERM/HUP/WINCH, SIGPIPE and the crash handler
+    // How long the start-up query for synchronized output may wait for the terminal's answer.
+    int queryTimeoutMs = 100;
 };
+
+// What a terminal answered to the start-up query (DECRQM for mode 2026, then a DA1 request that
+// every terminal answers): whether the device attributes came back, so nothing more will, and
+// whether the terminal knows synchronized output.
+struct SyncQueryReply {
+    bool complete = false;
+    bool syncSupported = false;
+};
+SyncQueryReply parseSyncQueryReply(std::string_view received);
 
 // Key decoding, pure so that it can be tested without a terminal: the PC codes of one
 // curses key (a character when isKeyCode is false, else a KEY_* code). Empty: no PC key.
@@ -59,9 +75,9 @@ public:
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     void present(const TextScreen& screen) override;
-    void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) override;
-    void sleepUntil(std::int64_t deadlineMs) override;
-    std::int64_t nowMs() override;
+    void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) override;
+    void sleepUntil(std::int64_t deadlineNs) override;
+    std::int64_t nowNs() override;
     LocalTime localTime() override;
     std::uint64_t seed() override;
     void setNumLock(bool on) override;
@@ -72,16 +88,26 @@ public:
     void showPicture(const Picture& picture) override;
     void removePicture() override;
 
+    // Whether frames go out inside synchronized-output brackets (DEC private mode 2026).
+    bool synchronizedOutput() const { return sync_; }
+
     // Leaves curses mode and gives the terminal back as it was. Safe to call more than once,
     // and from every way out.
     void restore();
 
 private:
     void draw();
+    bool fits() const;
+    bool askForFullSize();
     void drawTooSmallNotice();
+    void addCells(bool all);
+    void showCursor(bool visible);
+    void writeFrame(bool cursorVisible);
     void handleWakeups();
     void onResize();
     void readAvailableKeys(std::deque<std::uint8_t>& keys);
+    void block(std::int64_t deadlineNs, bool wantInput);
+    void hangUp();
     short pairFor(int fg, int bg);
     bool redrawPicture();  // after a resize; false when no picture is shown
     void drawPicture();
@@ -94,12 +120,26 @@ private:
 
     TerminalOptions options_;
     void* screen_ = nullptr;  // SCREEN*
+    std::FILE* out_ = nullptr;
+    std::FILE* in_ = nullptr;
+    int captureRead_ = -1, captureWrite_ = -1;  // curses' output of one frame
+    std::string frame_;
     std::optional<TextScreen> shown_;
+    std::optional<TextScreen> given_;  // what curses holds, at givenOrigin_; nullopt: unknown
+    std::pair<int, int> givenOrigin_{0, 0};
+    std::optional<bool> cursorShown_;
     bool active_ = false;
     bool numLock_ = false;
     bool hungUp_ = false;
+    bool sync_ = false;
+    bool tooSmall_ = false;
+    bool askedForSize_ = false;
+    bool wakeReadable_ = false;
+    int timerFd_ = -1;
+    std::int64_t armedNs_ = -1;
+    int savedTimerSlack_ = -1;
     std::array<short, 16 * 8> pairs_{};  // the curses pair of each PC colour, -1 until used
-    std::optional<int> consoleLeds_;  // the Linux console's keyboard flags before we started
+    std::optional<int> consoleLeds_;     // the Linux console's keyboard flags before we started
     std::uint64_t seedCounter_ = 0;
 };
 

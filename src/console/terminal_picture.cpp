@@ -256,10 +256,12 @@ void TerminalBackend::removePicture() {
     picture_->dropCanvas();
     if (!active_ || hungUp_) return;
     if (picture_->pixelMode == CHAFA_PIXEL_MODE_KITTY) writeAll(options_.outFd, kKittyDeleteAll);
-    // Clears the terminal for real: curses believes it clear already.
+    // Clears the terminal for real: curses believes it clear already. The next present then
+    // hands curses every cell again, not only those that changed.
     erase();
     clearok(curscr, TRUE);
     refresh();
+    given_.reset();
 }
 
 }  // namespace tvx

@@ -5,8 +5,7 @@ namespace tvx {
 TextScreen::TextScreen() = default;
 
 bool TextScreen::setWindow(int x1, int y1, int x2, int y2) {
-    if (x1 < 1 || y1 < 1 || x2 > kScreenColumns || y2 > kScreenRows || x1 > x2 || y1 > y2)
-        return false;
+    if (x1 < 1 || y1 < 1 || x2 > kScreenColumns || y2 > kScreenRows || x1 > x2 || y1 > y2) return false;
     window_ = {x1, y1, x2, y2};
     curX_ = curY_ = 1;
     return true;

@@ -16,7 +16,12 @@ bool VirtualBackend::takeArrived(std::deque<std::uint8_t>& keys) {
     return n > 0;
 }
 
-void VirtualBackend::waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) {
+namespace {
+std::int64_t msAtOrAfter(std::int64_t ns) { return ns < 0 ? ns : (ns + 999'999) / 1'000'000; }
+}  // namespace
+
+void VirtualBackend::waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) {
+    const std::int64_t deadlineMs = msAtOrAfter(deadlineNs);
     for (;;) {
         if (takeArrived(keys) || signal_ != 0) return;
         if (deadlineMs >= 0 && deadlineMs <= now_) return;
@@ -32,7 +37,8 @@ void VirtualBackend::waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t de
     }
 }
 
-void VirtualBackend::sleepUntil(std::int64_t deadlineMs) {
+void VirtualBackend::sleepUntil(std::int64_t deadlineNs) {
+    const std::int64_t deadlineMs = msAtOrAfter(deadlineNs);
     if (stopAtSleeps_ && deadlineMs > now_) {
         sleepDeadline_ = deadlineMs;
         yieldToTest(Pause::Sleeping);
@@ -41,7 +47,7 @@ void VirtualBackend::sleepUntil(std::int64_t deadlineMs) {
     now_ = std::max(now_, deadlineMs);
 }
 
-std::int64_t VirtualBackend::nowMs() { return now_; }
+std::int64_t VirtualBackend::nowNs() { return now_ * 1'000'000; }
 
 LocalTime VirtualBackend::localTime() {
     using namespace std::chrono;

@@ -1,5 +1,6 @@
 // The console backend of the tests: a virtual clock, keys with arrival times and a record of
-// every screen drawn.
+// every screen drawn. The virtual clock counts whole milliseconds; a deadline in nanoseconds
+// is taken at the millisecond it falls in or after.
 //
 // The program runs on a thread of its own and the test on the main thread, strictly taking
 // turns: whenever the program would block for a key that has not arrived (or, on request, at
@@ -36,9 +37,10 @@ public:
 
     // Backend, called on the program thread.
     void present(const TextScreen& screen) override;
-    void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) override;
-    void sleepUntil(std::int64_t deadlineMs) override;
-    std::int64_t nowMs() override;
+    void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) override;
+    void sleepUntil(std::int64_t deadlineNs) override;
+    std::int64_t nowNs() override;
+    std::int64_t nowMs() const { return now_; }
     LocalTime localTime() override;
     std::uint64_t seed() override;
     void setNumLock(bool on) override;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -95,6 +96,17 @@ TEST(EndToEndMemorize, ClosingTheTerminalStillSavesTheUnsavedBest) {
     }
     EXPECT_NE(log.find(logLine), std::string::npos) << log;
     EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_Mer.ERG"), 2 * 39u);
+}
+
+// Ctrl-\\ (SIGQUIT) ends the program like Ctrl-C: the best is saved, the terminal given back.
+TEST(EndToEndMemorize, SigquitAfterARunSavesTheBestAndRestoresTheTerminal) {
+    TmuxSession t;
+    ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
+    ::kill(t.programPid(), SIGQUIT);
+    ASSERT_TRUE(t.waitForExit()) << t.screenDump();
+    EXPECT_EQ(t.exitStatus(), 128 + SIGQUIT);
+    EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_Mer.ERG"), 2 * 39u);
+    expectNormalTerminal(t);
 }
 
 }  // namespace

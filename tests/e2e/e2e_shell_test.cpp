@@ -27,17 +27,6 @@ double cpuSeconds(int pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// The terminal is back in its normal mode: main screen, cursor shown, keypad and line
-// discipline as a shell expects them.
-void expectNormalTerminal(TmuxSession& t) {
-    EXPECT_EQ(t.paneFormat("#{alternate_on}"), "0");
-    EXPECT_EQ(t.paneFormat("#{cursor_flag}"), "1");
-    EXPECT_EQ(t.paneFormat("#{keypad_flag}#{keypad_cursor_flag}"), "00");
-    std::string modes = t.terminalModes();
-    for (const char* mode : {" icanon", " echo ", " isig", " icrnl"})
-        EXPECT_NE(modes.find(mode), std::string::npos) << mode << " in " << modes;
-}
-
 TEST(EndToEnd, MainMenuInfoAndQuitInARealTerminal) {
     TmuxSession t;
     writeTimeFile(t.dir(), 100);
@@ -134,7 +123,8 @@ TEST(EndToEnd, CtrlZSuspendsToTheShellAndFgRedrawsTheScreen) {
 TEST(EndToEnd, RefusesToStartWhenItsOutputIsNotATerminal) {
     TempDir dir;
     int code = 0;
-    std::string err = runCommand("cd '" + dir.path().string() + "' && '" TALVOREX_BINARY "' </dev/null 2>&1 >/dev/null", &code);
+    std::string err = runCommand(
+        "cd '" + dir.path().string() + "' && '" TALVOREX_BINARY "' </dev/null 2>&1 >/dev/null", &code);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("Terminal"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

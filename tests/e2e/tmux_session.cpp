@@ -18,8 +18,6 @@ namespace tvx::test {
 
 namespace {
 
-int counter = 0;
-
 // A sanitizer build of the program reports into files beside its data, not into the terminal.
 std::string sanitizerLogs(const std::filesystem::path& dir) {
     std::string log = (dir / "sanitizer.log").string();
@@ -52,8 +50,10 @@ void expectNoSanitizerReport(const std::filesystem::path& dir) {
 std::string shellQuoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -70,17 +70,18 @@ std::string runCommand(const std::string& command, int* exitCode) {
     return out;
 }
 
+// A private server per session, its socket in a directory of its own: sessions run in
+// parallel without meeting, and no socket is left behind.
 TmuxSession::TmuxSession(int columns, int rows)
-    : socket_("talvorex-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)),
-      columns_(columns), rows_(rows) {}
+    : socket_((serverDir_.path() / "tmux").string()), columns_(columns), rows_(rows) {}
 
 TmuxSession::~TmuxSession() {
-    runCommand("tmux -L " + socket_ + " kill-server 2>/dev/null");
+    runCommand("tmux -S " + shellQuoted(socket_) + " kill-server 2>/dev/null");
     expectNoSanitizerReport(dir());
 }
 
 std::string TmuxSession::tmux(const std::string& args) {
-    return runCommand("tmux -L " + socket_ + " " + args + " 2>&1");
+    return runCommand("tmux -S " + shellQuoted(socket_) + " " + args + " 2>&1");
 }
 
 void TmuxSession::start(const std::string& extraEnvironment, Title title, const std::string& program) {
@@ -198,15 +199,24 @@ std::vector<std::vector<TerminalCell>> TmuxSession::cells() {
             }
             for (std::size_t k = 0; k < ps.size(); ++k) {
                 int v = ps[k];
-                if (v == 0) pen = TerminalCell{};
-                else if (v == 1) pen.bold = true;
-                else if (v == 22) pen.bold = false;
-                else if (v >= 30 && v <= 37) pen.fg = v - 30;
-                else if (v >= 90 && v <= 97) pen.fg = v - 90 + 8;
-                else if (v == 39) pen.fg = -1;
-                else if (v >= 40 && v <= 47) pen.bg = v - 40;
-                else if (v >= 100 && v <= 107) pen.bg = v - 100 + 8;
-                else if (v == 49) pen.bg = -1;
+                if (v == 0)
+                    pen = TerminalCell{};
+                else if (v == 1)
+                    pen.bold = true;
+                else if (v == 22)
+                    pen.bold = false;
+                else if (v >= 30 && v <= 37)
+                    pen.fg = v - 30;
+                else if (v >= 90 && v <= 97)
+                    pen.fg = v - 90 + 8;
+                else if (v == 39)
+                    pen.fg = -1;
+                else if (v >= 40 && v <= 47)
+                    pen.bg = v - 40;
+                else if (v >= 100 && v <= 107)
+                    pen.bg = v - 100 + 8;
+                else if (v == 49)
+                    pen.bg = -1;
                 else if ((v == 38 || v == 48) && k + 2 < ps.size() && ps[k + 1] == 5) {
                     (v == 38 ? pen.fg : pen.bg) = ps[k + 2];
                     k += 2;
@@ -266,6 +276,19 @@ int TmuxSession::programPid() {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
+}
+
+}  // namespace tvx::test
+
+namespace tvx::test {
+
+void expectNormalTerminal(TmuxSession& t) {
+    EXPECT_EQ(t.paneFormat("#{alternate_on}"), "0");
+    EXPECT_EQ(t.paneFormat("#{cursor_flag}"), "1");
+    EXPECT_EQ(t.paneFormat("#{keypad_flag}#{keypad_cursor_flag}"), "00");
+    std::string modes = t.terminalModes();
+    for (const char* mode : {" icanon", " echo ", " isig", " icrnl"})
+        EXPECT_NE(modes.find(mode), std::string::npos) << mode << " in " << modes;
 }
 
 }  // namespace tvx::test

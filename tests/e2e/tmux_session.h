@@ -62,6 +62,7 @@ private:
     void passTitle(Title title);
 
     TempDir dir_;
+    TempDir serverDir_;  // the server's socket, gone with the session
     std::string socket_;
     int columns_, rows_;
 };
@@ -70,5 +71,9 @@ private:
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
 // A text as one shell word.
 std::string shellQuoted(const std::string& s);
+
+// The terminal is back in its normal mode after the program ended: main screen, cursor shown,
+// keypad and line discipline as a shell expects them.
+void expectNormalTerminal(TmuxSession& t);
 
 }  // namespace tvx::test

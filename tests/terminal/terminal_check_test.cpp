@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -11,6 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,13 +24,21 @@
 #include "shell/screen_kit.h"
 #include "shell/start_screens.h"
 #include "support/driver.h"
+#include "support/program_fixture.h"
+#include "support/screen_assert.h"
 
 namespace tvx {
 namespace {
 
+// How the terminal on the other side of the pseudo-terminal behaves beyond drawing.
+struct TerminalTraits {
+    bool answersSyncQuery = false;  // knows synchronized output (DEC mode 2026)
+    bool honoursResize = false;     // obeys the xterm request to resize itself
+};
+
 class PseudoTerminal {
 public:
-    PseudoTerminal(int rows, int columns) : rows_(rows), columns_(columns) {
+    PseudoTerminal(int rows, int columns, TerminalTraits traits = {}) : traits_(traits) {
         std::setlocale(LC_ALL, "C.UTF-8");
         ::unsetenv("LINES");
         ::unsetenv("COLUMNS");
@@ -40,7 +50,8 @@ public:
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
-            if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<PseudoTerminal*>(user)->cursorVisible_ = val->boolean;
+            if (prop == VTERM_PROP_CURSORVISIBLE)
+                static_cast<PseudoTerminal*>(user)->cursorVisible_ = val->boolean;
             return 1;
         };
         vterm_screen_set_callbacks(screen_, &callbacks_, this);
@@ -70,9 +81,23 @@ public:
             if (received() == before) break;
         }
         std::lock_guard lock(mutex_);
+        if (resizedTo_) {
+            vterm_set_size(vt_, resizedTo_->first, resizedTo_->second);
+            resizedTo_.reset();
+        }
         vterm_input_write(vt_, pending_.data(), pending_.size());
         pending_.clear();
         vterm_screen_flush_damage(screen_);
+    }
+
+    // Everything the backend has written so far; forget() starts afresh.
+    std::string output() {
+        std::lock_guard lock(mutex_);
+        return all_;
+    }
+    void forget() {
+        std::lock_guard lock(mutex_);
+        all_.clear();
     }
 
     VTermScreenCell cell(int row, int column) const {
@@ -86,11 +111,43 @@ public:
         return p;
     }
     bool cursorVisible() const { return cursorVisible_; }
+    // The shown characters of the whole terminal, row after row, as UTF-8.
+    std::string text(int rows, int columns) const {
+        std::string shown;
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= columns; ++c) {
+                uint32_t ch = cell(r, c).chars[0];
+                appendUtf8(shown, ch ? static_cast<char32_t>(ch) : U' ');
+            }
+        return shown;
+    }
 
 private:
     std::size_t received() {
         std::lock_guard lock(mutex_);
         return total_;
+    }
+    // Answers the questions a terminal answers at once, as the backend waits for them.
+    void answer(std::size_t from) {
+        auto seen = [&](std::string_view what) {
+            return all_.find(what, from > 16 ? from - 16 : 0) != std::string::npos;
+        };
+        if (traits_.answersSyncQuery && seen("\033[?2026$p") && !answeredSync_) {
+            answeredSync_ = true;
+            typeBytes("\033[?2026;2$y");
+        }
+        if (seen("\033[c") && !answeredAttributes_) {
+            answeredAttributes_ = true;
+            typeBytes("\033[?62;22c");
+        }
+        if (traits_.honoursResize && seen("\033[8;25;80t") && !resized_) {
+            resized_ = true;
+            struct winsize ws {};
+            ws.ws_row = 25;
+            ws.ws_col = 80;
+            ::ioctl(master_, TIOCSWINSZ, &ws);
+            resizedTo_ = {25, 80};
+        }
     }
     void readMaster() {
         char buf[4096];
@@ -100,12 +157,15 @@ private:
             ssize_t n = ::read(master_, buf, sizeof buf);
             if (n <= 0) continue;
             std::lock_guard lock(mutex_);
+            std::size_t from = all_.size();
             pending_.append(buf, static_cast<std::size_t>(n));
+            all_.append(buf, static_cast<std::size_t>(n));
             total_ += static_cast<std::size_t>(n);
+            answer(from);
         }
     }
 
-    int rows_, columns_;
+    TerminalTraits traits_;
     int master_ = -1, slave_ = -1;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
@@ -114,15 +174,23 @@ private:
     std::thread reader_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
-    std::string pending_;
+    std::string pending_, all_;
     std::size_t total_ = 0;
+    bool answeredSync_ = false, answeredAttributes_ = false, resized_ = false;
+    std::optional<std::pair<int, int>> resizedTo_;
 };
+
+std::size_t occurrences(std::string_view text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
 
 int colourIndex(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
 
 // Compares all 2000 cells: character, foreground and background, and the cursor.
-::testing::AssertionResult terminalShows(const PseudoTerminal& pty, const TextScreen& screen, int rowOffset = 0,
-                                         int columnOffset = 0) {
+::testing::AssertionResult terminalShows(const PseudoTerminal& pty, const TextScreen& screen,
+                                         int rowOffset = 0, int columnOffset = 0) {
     for (int r = 1; r <= kScreenRows; ++r) {
         for (int c = 1; c <= kScreenColumns; ++c) {
             const Cell& want = screen.cell(c, r);
@@ -130,8 +198,9 @@ int colourIndex(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.ind
             char32_t glyph = kCp437ToUnicode[want.ch];
             CursesColour colour = cursesColourFor(want.fg, want.bg, 256);
             if (got.chars[0] != glyph && !(glyph == U' ' && got.chars[0] == 0))
-                return ::testing::AssertionFailure() << "(" << c << ", " << r << ") shows U+" << std::hex
-                                                     << got.chars[0] << " instead of U+" << static_cast<std::uint32_t>(glyph);
+                return ::testing::AssertionFailure()
+                       << "(" << c << ", " << r << ") shows U+" << std::hex << got.chars[0]
+                       << " instead of U+" << static_cast<std::uint32_t>(glyph);
             if (colourIndex(got.fg) != colour.fg || colourIndex(got.bg) != colour.bg)
                 return ::testing::AssertionFailure()
                        << "(" << c << ", " << r << ") has colours " << colourIndex(got.fg) << " on "
@@ -163,17 +232,18 @@ TEST(TerminalCheck, EveryCellOfEveryPresentReachesTheTerminal) {
     std::vector<TextScreen> screens;
     {
         test::Driver d;
-        d.start([](Session& s) { return runProgram(s); });
-        screens.push_back(d.screen());  // the main menu
+        d.start(test::runCalibratedProgram);
+        expectText(d.screen(), 32, 4, "H A U P T M E N U E");
+        screens.push_back(d.screen());
         d.type("i");
-        screens.push_back(d.screen());  // the about box
+        expectText(d.screen(), 27, 5, "      TALVOREX 1.0");
+        screens.push_back(d.screen());
         d.type("x");
         d.press(key::kEsc);
-        screens.push_back(d.screen());  // the quit confirmation
+        expectText(d.screen(), 28, 9, "Programm wirklich beenden?");
+        screens.push_back(d.screen());
     }
-    screens.push_back(drawOn([](Session& s) {
-        confirmAbort(s, 'm');
-    }));
+    screens.push_back(drawOn([](Session& s) { confirmAbort(s, 'm'); }));
     screens.push_back(drawOn([](Session& s) {
         wholeScreen(s);
         showBannerScreen(s, 1, 2, 25, "* Mathe ist schööön ** Mathe ist schööön **"_cp);
@@ -252,14 +322,113 @@ TEST(TerminalCheck, ASmallerTerminalShowsANoticeInsteadOfAHalfScreen) {
     TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
     backend.present(s);
     pty.settle();
-    std::string shown;
-    for (int r = 1; r <= 20; ++r)
-        for (int c = 1; c <= 60; ++c) {
-            uint32_t ch = pty.cell(r, c).chars[0];
-            appendUtf8(shown, ch ? static_cast<char32_t>(ch) : U' ');
-        }
+    std::string shown = pty.text(20, 60);
     EXPECT_NE(shown.find("mindestens 80 x 25 Zeichen"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Jetzt: 60 x 20."), std::string::npos) << shown;
+    // Keys typed now would act on a screen nobody sees: they wait.
+    pty.typeBytes("i");
+    std::deque<std::uint8_t> keys;
+    backend.waitForKeys(keys, backend.nowNs() + 150'000'000);
+    EXPECT_TRUE(keys.empty());
     backend.restore();
+}
+
+// A terminal one row or column short is asked once to resize itself; the notice shows only
+// when it does not.
+TEST(TerminalCheck, ATooSmallTerminalIsAskedOnceToResizeItself) {
+    const struct {
+        int rows, columns;
+        bool honoursResize;
+        std::size_t requests;
+        bool notice;
+    } cases[] = {
+        {24, 80, false, 1, true},  {25, 79, false, 1, true},   {24, 80, true, 1, false},
+        {25, 80, false, 0, false}, {30, 100, false, 0, false},
+    };
+    TextScreen s = drawOn([](Session& s) { confirmAbort(s, 'w'); });
+    TextScreen changed = s;
+    changed.write("x");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.columns << "x" << c.rows << (c.honoursResize ? " obeying" : ""));
+        PseudoTerminal pty(c.rows, c.columns, {.honoursResize = c.honoursResize});
+        TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
+        backend.present(s);
+        backend.present(changed);
+        pty.settle();
+        EXPECT_EQ(occurrences(pty.output(), "\033[8;25;80t"), c.requests);
+        std::string shown = pty.text(std::max(c.rows, 25), std::max(c.columns, 80));
+        EXPECT_EQ(shown.find("mindestens 80 x 25 Zeichen") != std::string::npos, c.notice) << shown;
+        if (!c.notice) {
+            const int rowOffset = (std::max(c.rows, 25) - 25) / 2,
+                      columnOffset = (std::max(c.columns, 80) - 80) / 2;
+            EXPECT_TRUE(terminalShows(pty, changed, rowOffset, columnOffset));
+        }
+        backend.restore();
+    }
+}
+
+// A terminal that knows synchronized output gets every frame inside its brackets, in one
+// piece; one that does not is sent none of it.
+TEST(TerminalCheck, FramesGoInsideSynchronizedOutputBracketsOnlyWhereTheTerminalHasThem) {
+    TextScreen s = drawOn([](Session& s) { confirmAbort(s, 'w'); });
+    for (bool sync : {true, false}) {
+        SCOPED_TRACE(sync);
+        PseudoTerminal pty(25, 80, {.answersSyncQuery = sync});
+        TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
+        EXPECT_EQ(backend.synchronizedOutput(), sync);
+        pty.settle();
+        pty.forget();
+        backend.present(s);
+        pty.settle();
+        std::string frame = pty.output();
+        EXPECT_TRUE(terminalShows(pty, s));
+        if (sync) {
+            EXPECT_EQ(frame.rfind("\033[?2026h", 0), 0u) << "the frame starts with the opening bracket";
+            EXPECT_EQ(frame.find("\033[?2026l"), frame.size() - 8) << "and ends with the closing one";
+        } else {
+            EXPECT_EQ(frame.find("2026"), std::string::npos);
+        }
+        backend.restore();
+    }
+}
+
+// One echoed key costs a few bytes: the cell itself, no repainting and no colour reset.
+TEST(TerminalCheck, AnEchoedKeySendsOnlyItsCell) {
+    TextScreen s = drawOn([](Session& s) { confirmAbort(s, 'w'); });
+    s.setCursorShape(7, 7);
+    PseudoTerminal pty(25, 80);
+    TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
+    backend.present(s);
+    pty.settle();
+    pty.forget();
+    s.write("5");
+    backend.present(s);
+    pty.settle();
+    EXPECT_TRUE(terminalShows(pty, s));
+    EXPECT_LE(pty.output().size(), 25u) << pty.output();
+    backend.restore();
+}
+
+TEST(TerminalSync, TheAnswerToTheStartUpQueryIsRead) {
+    const struct {
+        const char* received;
+        bool complete, supported;
+    } cases[] = {
+        {"\033[?2026;2$y\033[?62;22c", true, true},
+        {"\033[?2026;1$y\033[?1;2c", true, true},
+        {"\033[?2026;0$y\033[?1;2c", true, false},  // the terminal does not know the mode
+        {"\033[?2026;4$y\033[?6c", true, false},    // permanently off
+        {"\033[?1;2c", true, false},                // DECRQM ignored, the attributes came
+        {"\033[?2026;2$y", false, true},            // the attributes still to come
+        {"\033[?2026;2", false, false},             // cut short
+        {"x\033[?12026;2$y\033[?6", false, false},
+    };
+    for (const auto& c : cases) {
+        SyncQueryReply r = parseSyncQueryReply(c.received);
+        EXPECT_EQ(r.complete, c.complete) << c.received + 1;
+        EXPECT_EQ(r.syncSupported, c.supported) << c.received + 1;
+    }
 }
 
 struct KeyCase {
@@ -276,7 +445,7 @@ TEST(TerminalKeys, TerminalInputArrivesAsPcKeyCodes) {
         {"\xc3\xa4", {0x84}},          // ä
         {"\xc3\x9f", {key::kSharpS}},  // ß
         {"\xc3\x96", {0x99}},          // Ö
-        {"\xe2\x82\xac", {}},         // € has no CP437 code: dropped
+        {"\xe2\x82\xac", {}},          // € has no CP437 code: dropped
         {"\033OA", {0, key::kUp}},
         {"\033OD", {0, key::kLeft}},
         {"\033[5~", {0, key::kPgUp}},
@@ -298,9 +467,10 @@ TEST(TerminalKeys, TerminalInputArrivesAsPcKeyCodes) {
     for (const KeyCase& c : cases) {
         pty.typeBytes(c.bytes);
         std::deque<std::uint8_t> keys;
-        std::int64_t start = backend.nowMs();
+        std::int64_t start = (backend.nowNs() / 1000000);
         backend.waitForKeys(keys, start + 300);
-        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), c.codes) << "bytes " << c.bytes + (c.bytes[0] == 27);
+        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), c.codes)
+            << "bytes " << c.bytes + (c.bytes[0] == 27);
     }
     backend.restore();
 }
@@ -311,10 +481,10 @@ TEST(TerminalKeys, EscAloneIsRecognisedWithinAboutTwentyFiveMilliseconds) {
     backend.present(TextScreen{});
     std::deque<std::uint8_t> keys;
     pty.typeBytes("\033");
-    std::int64_t start = backend.nowMs();
+    std::int64_t start = (backend.nowNs() / 1000000);
     backend.waitForKeys(keys, start + 1000);
     EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{key::kEsc});
-    EXPECT_LT(backend.nowMs() - start, 150);
+    EXPECT_LT((backend.nowNs() / 1000000) - start, 150);
     backend.restore();
 }
 
@@ -323,13 +493,11 @@ TEST(TerminalColours, EightColourTerminalsShowBrightForegroundsInBold) {
         int pcFg, pcBg, colours;
         CursesColour want;
     } cases[] = {
-        {1, 4, 256, {4, 1, false}},   // blue on red: ANSI order swaps them
-        {3, 6, 256, {6, 3, false}},   // cyan on brown
-        {9, 0, 256, {12, 0, false}},  // light blue
-        {15, 7, 16, {15, 7, false}},
-        {14, 1, 8, {3, 4, true}},     // yellow is bold brown
-        {8, 0, 8, {0, 0, true}},
-        {7, 15, 256, {7, 7, false}},  // a background above 7 keeps its low bits
+        {1, 4, 256, {4, 1, false}},                                // blue on red: ANSI order swaps them
+        {3, 6, 256, {6, 3, false}},                                // cyan on brown
+        {9, 0, 256, {12, 0, false}},                               // light blue
+        {15, 7, 16, {15, 7, false}}, {14, 1, 8, {3, 4, true}},     // yellow is bold brown
+        {8, 0, 8, {0, 0, true}},     {7, 15, 256, {7, 7, false}},  // a background above 7 keeps its low bits
     };
     for (const auto& c : cases) {
         CursesColour got = cursesColourFor(c.pcFg, c.pcBg, c.colours);
