@@ -469,11 +469,14 @@ int main(int argc, char** argv) {
     fs::create_directories(setup.dir);
     std::fprintf(stderr, "talvorex_bench: about two minutes ...\n");
 
-    // Start-up: exec to the whole main menu on screen, in a calibrated directory.
+    // Start-up: exec to the whole main menu on screen, in a calibrated directory. The title
+    // comes first; a Return typed ahead completes it at once and leads on, as it does for a
+    // user who presses Return while it grows.
     writeTimeFile(setup.dir, 4);
     std::vector<double> startUp;
     for (int i = 0; i < 10; ++i) {
         Terminal t(program(setup));
+        t.type("\r");
         std::int64_t shown = t.until([&] { return mainMenuShown(t); });
         startUp.push_back(ms(shown - t.startNs()));
         ::kill(t.pid(), SIGTERM);
@@ -482,6 +485,7 @@ int main(int argc, char** argv) {
     }
 
     Terminal t(program(setup));
+    t.type("\r");
     t.until([&] { return mainMenuShown(t); });
     t.drain(100);
 
@@ -612,7 +616,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("\n");
     Spread start = spread(startUp);
-    std::printf("%-48s %9.2f ms (median of %zu, max %.2f)\n", "exec to first full screen", start.median,
+    std::printf("%-48s %9.2f ms (median of %zu, max %.2f)\n", "exec to the main menu (title passed)", start.median,
                 start.n, start.max);
     std::printf("%-48s %9.3f ms (p90 %.3f, max %.3f, n %zu)\n", "key to echo", echo.median, echo.p90,
                 echo.max, echo.n);

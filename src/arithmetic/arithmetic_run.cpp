@@ -21,7 +21,6 @@ struct Rect {
 };
 
 constexpr Rect kStartPanel{27, 9, 54, 11};
-constexpr Rect kStartQuestion{25, 6, 56, 11};
 constexpr Rect kPlayQuestion{12, 8, 43, 13};
 constexpr Rect kPlayArea{9, 4, 47, 20};
 constexpr Rect kTaskLine{9, 23, 45, 23};
@@ -105,13 +104,8 @@ bool passStartScreen(Game& g) {
         if (k == key::kEsc) break;
     }
     erasePanel(s, kStartPanel);
-    confirmAbort(s, 's');
-    char answer = readYesNo(s);
-    erasePanel(s, kStartQuestion);
-    if (answer == 'N') return true;
-    g.run.abortedAtStart = true;
-    showAbortNotice(s, 's');
-    return false;
+    g.run.abortedAtStart = abortWanted(s, 's');
+    return !g.run.abortedAtStart;
 }
 
 // The magenta bars and frame round the play area, and the directions of the operations.

@@ -121,10 +121,11 @@ bool terminfoDeclaresSync() {
     return cap != nullptr && cap != reinterpret_cast<char*>(-1);
 }
 
-// Asks before curses starts, on the raw terminal, so that the answer never reaches the keys.
-bool terminalAnswersSync(int inFd, int outFd, int timeoutMs) {
+// Asks before curses starts, on the raw terminal, so that the answer never reaches the keys;
+// keys typed meanwhile are handed back in the reply.
+SyncQueryReply terminalAnswersSync(int inFd, int outFd, int timeoutMs) {
     struct termios saved {};
-    if (::tcgetattr(inFd, &saved) != 0) return false;
+    if (::tcgetattr(inFd, &saved) != 0) return {};
     struct termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 0;
@@ -149,7 +150,7 @@ bool terminalAnswersSync(int inFd, int outFd, int timeoutMs) {
         }
     }
     ::tcsetattr(inFd, TCSANOW, &saved);
-    return reply.syncSupported;
+    return reply;
 }
 
 // ---- keys ----------------------------------------------------------------------------------
@@ -238,19 +239,31 @@ std::string unusableTerminal(const char* name) {
 
 SyncQueryReply parseSyncQueryReply(std::string_view in) {
     SyncQueryReply reply;
+    std::size_t kept = 0;  // everything before this has been looked at
     for (std::size_t at = in.find("\033[?"); at != std::string_view::npos; at = in.find("\033[?", at + 1)) {
         std::size_t end = at + 3;
         while (end < in.size() && ((in[end] >= '0' && in[end] <= '9') || in[end] == ';')) ++end;
         if (end >= in.size()) break;
         std::string_view params = in.substr(at + 3, end - at - 3);
+        std::size_t after = 0;
         if (in[end] == 'c') {
             reply.complete = true;
-        } else if (in[end] == '$' && end + 1 < in.size() && in[end + 1] == 'y' && params.size() == 6 &&
-                   params.substr(0, 5) == "2026;") {
+            after = end + 1;
+        } else if (in[end] == '$' && end + 1 < in.size() && in[end + 1] == 'y') {
             // 1 set, 2 reset: the mode exists; 0 unknown, 3 and 4 permanently fixed.
-            reply.syncSupported = params[5] == '1' || params[5] == '2';
+            if (params.size() == 6 && params.substr(0, 5) == "2026;")
+                reply.syncSupported = params[5] == '1' || params[5] == '2';
+            after = end + 2;
         }
+        if (after == 0) continue;
+        reply.typedAhead.append(in.substr(kept, at - kept));
+        kept = after;
+        at = after - 1;
     }
+    // A reply still arriving is no key; anything else after the answers is.
+    std::string_view rest = in.substr(kept);
+    std::size_t open = rest.find("\033[?");
+    reply.typedAhead.append(rest.substr(0, reply.complete ? rest.size() : open));
     return reply;
 }
 
@@ -313,8 +326,12 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     sync_ = terminfoDeclaresSync();
     del_curterm(cur_term);
     if (!canDraw) throw std::runtime_error(unusableTerminal(termName));
-    if (!sync_ && options_.queryTimeoutMs > 0)
-        sync_ = terminalAnswersSync(options_.inFd, options_.outFd, options_.queryTimeoutMs);
+    std::string typedAhead;
+    if (!sync_ && options_.queryTimeoutMs > 0) {
+        SyncQueryReply reply = terminalAnswersSync(options_.inFd, options_.outFd, options_.queryTimeoutMs);
+        sync_ = reply.syncSupported;
+        typedAhead = std::move(reply.typedAhead);
+    }
 
     struct termios modes {};
     ::tcgetattr(options_.inFd, &modes);
@@ -357,6 +374,9 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
         define_key(kKeypad[i].sequence, kKeypadBase + static_cast<int>(i));
     for (int state = 0; state < kSyncReplyStates; ++state)
         define_key(("\033[?2026;" + std::to_string(state) + "$y").c_str(), kSyncReplyBase + state);
+    // Keys typed before the start (a Return to pass the title at once) are not lost to the
+    // query: curses reads them first, in their order.
+    for (auto it = typedAhead.rbegin(); it != typedAhead.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
 
     int leds = 0;
     if (::ioctl(options_.inFd, KDGKBLED, &leds) == 0) consoleLeds_ = leds;

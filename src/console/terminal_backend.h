@@ -34,6 +34,7 @@ struct TerminalOptions {
 struct SyncQueryReply {
     bool complete = false;
     bool syncSupported = false;
+    std::string typedAhead;  // what came besides the answers: keys typed before the start
 };
 SyncQueryReply parseSyncQueryReply(std::string_view received);
 

@@ -78,14 +78,8 @@ void drawStartScreen(Session& s) {
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
-    confirmAbort(s, 'b');
-    char answer = readYesNo(s);
-    clearInBlue(s, 29, 7, 56, 12);
-    clearInBlue(s, 27, 6, 54, 11);
-    if (answer == 'N') return false;
-    s.letterRun.aborted = true;
-    showAbortNotice(s, 'b');
-    return true;
+    s.letterRun.aborted = abortWanted(s, 'b');
+    return s.letterRun.aborted;
 }
 
 // False when the user broke the run off here.

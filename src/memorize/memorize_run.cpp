@@ -67,14 +67,8 @@ void drawStartScreen(Session& s) {
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
-    confirmAbort(s, 'm');
-    char answer = readYesNo(s);
-    clearInBlue(s, 29, 7, 56, 12);
-    clearInBlue(s, 27, 6, 54, 11);
-    if (answer == 'N') return false;
-    s.memorizeRun.aborted = true;
-    showAbortNotice(s, 'm');
-    return true;
+    s.memorizeRun.aborted = abortWanted(s, 'm');
+    return s.memorizeRun.aborted;
 }
 
 // False when the user broke the run off here.

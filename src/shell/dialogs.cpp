@@ -94,6 +94,20 @@ void showAbortNotice(Session& s, char code) {
     clearInColours(s, colour::kBlue, colour::kBlue);
 }
 
+bool abortWanted(Session& s, char code) {
+    confirmAbort(s, code);
+    const char answer = readYesNo(s);
+    if (const DialogLayout* d = find(kQuestions, code)) {
+        window(s, d->x1 + 2, d->y1 + 1, d->x2 + 2, d->y2 + 1);
+        clearInColours(s, colour::kBlue, colour::kWhite);
+        window(s, d->x1, d->y1, d->x2, d->y2);
+        clearInColours(s, colour::kBlue, colour::kWhite);
+    }
+    if (answer == 'N') return false;
+    showAbortNotice(s, code);
+    return true;
+}
+
 void exerciseLabel(Session& s, char code) {
     std::string_view first, second;
     switch (code) {

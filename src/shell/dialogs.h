@@ -12,6 +12,9 @@ namespace tvx {
 void confirmAbort(Session& s, char code);
 // Draws the notice, waits for Return, overpaints it in blue.
 void showAbortNotice(Session& s, char code);
+// The whole abort question of an exercise after Esc: asks, reads J or N, paints the question
+// and its shadow blue again, and on J shows the notice. True when the user broke off.
+bool abortWanted(Session& s, char code);
 // Writes the label of a kind (M F B G A, either case) or an aborted part (h k i l) at the cursor.
 void exerciseLabel(Session& s, char code);
 

@@ -73,14 +73,8 @@ void drawStartScreen(Session& s) {
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
-    confirmAbort(s, 'f');
-    char answer = readYesNo(s);
-    clearInBlue(s, 23, 7, 63, 12);
-    clearInBlue(s, 21, 6, 61, 11);
-    if (answer == 'N') return false;
-    s.windowsRun.aborted = true;
-    showAbortNotice(s, 'f');
-    return true;
+    s.windowsRun.aborted = abortWanted(s, 'f');
+    return s.windowsRun.aborted;
 }
 
 // A fresh record and the start screen; false when the user broke the run off there.

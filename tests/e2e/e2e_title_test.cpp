@@ -89,6 +89,16 @@ TEST(EndToEndTitle, TheTitleInSymbolsThenReturnLeadsToTheMainMenuWithNothingLeft
     EXPECT_EQ(settledCapture(t, 300ms, 3s), menu);
 }
 
+// A Return typed the moment the program starts, before it has even asked the terminal what it
+// can do, passes the title as soon as it is drawn: no key typed ahead is lost.
+TEST(EndToEndTitle, AReturnTypedAheadOfTheStartPassesTheTitle) {
+    TmuxSession t;
+    writeTimeFile(t.dir(), 100);
+    t.start("", TmuxSession::Title::Keep);
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+}
+
 TEST(EndToEndTitle, ASignalDuringTheTitleEndsTheProgramWithTheTerminalRestored) {
     TmuxSession t;
     writeTimeFile(t.dir(), 100);

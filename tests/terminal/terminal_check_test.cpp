@@ -414,20 +414,25 @@ TEST(TerminalSync, TheAnswerToTheStartUpQueryIsRead) {
     const struct {
         const char* received;
         bool complete, supported;
+        const char* typedAhead;
     } cases[] = {
-        {"\033[?2026;2$y\033[?62;22c", true, true},
-        {"\033[?2026;1$y\033[?1;2c", true, true},
-        {"\033[?2026;0$y\033[?1;2c", true, false},  // the terminal does not know the mode
-        {"\033[?2026;4$y\033[?6c", true, false},    // permanently off
-        {"\033[?1;2c", true, false},                // DECRQM ignored, the attributes came
-        {"\033[?2026;2$y", false, true},            // the attributes still to come
-        {"\033[?2026;2", false, false},             // cut short
-        {"x\033[?12026;2$y\033[?6", false, false},
+        {"\033[?2026;2$y\033[?62;22c", true, true, ""},
+        {"\033[?2026;1$y\033[?1;2c", true, true, ""},
+        {"\033[?2026;0$y\033[?1;2c", true, false, ""},  // the terminal does not know the mode
+        {"\033[?2026;4$y\033[?6c", true, false, ""},    // permanently off
+        {"\033[?1;2c", true, false, ""},                // DECRQM ignored, the attributes came
+        {"\033[?2026;2$y", false, true, ""},            // the attributes still to come
+        {"\033[?2026;2", false, false, ""},             // cut short
+        {"x\033[?12026;2$y\033[?6", false, false, "x"},
+        // Keys typed before the start stay keys, around and between the answers.
+        {"\r\033[?2026;2$yab\033[?62;22c\r", true, true, "\rab\r"},
+        {"\r", false, false, "\r"},
     };
     for (const auto& c : cases) {
         SyncQueryReply r = parseSyncQueryReply(c.received);
         EXPECT_EQ(r.complete, c.complete) << c.received + 1;
         EXPECT_EQ(r.syncSupported, c.supported) << c.received + 1;
+        EXPECT_EQ(r.typedAhead, c.typedAhead) << c.received + 1;
     }
 }
 
