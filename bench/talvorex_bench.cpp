@@ -573,6 +573,7 @@ int main(int argc, char** argv) {
     double idleWaitMs = 0;
     {
         Terminal c(program(setup));
+        c.type("\r");  // past the title
         c.untilShown("Haben Sie bitte ein wenig Geduld!!!");
         c.drain(100);
         std::int64_t w0 = cpuNs(c.pid());
