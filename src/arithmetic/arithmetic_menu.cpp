@@ -9,34 +9,7 @@ namespace tvx {
 
 namespace {
 
-constexpr MenuRow kMenuRows[] = {
-    {colour::kWhite, "  Schwierigkeitsgrad                                 Taste", 0},
-    {colour::kMagenta, {}, kSingleRule},
-    {colour::kWhite, "  1                                                    <1>", 0},
-    {colour::kWhite, "  2                                                    <2>", 0},
-    {colour::kWhite, "  3                                                    <3>", 0},
-    {colour::kWhite, "  4                                                    <4>", 0},
-    {colour::kWhite, "  5                                                    <5>", 0},
-    {colour::kWhite, "  6                                                    <6>", 0},
-    {colour::kWhite, "  7                                                    <7>", 0},
-    {colour::kWhite, "  8                                                    <8>", 0},
-    {colour::kMagenta, {}, kSingleRule},
-    {colour::kWhite, "  HILFE                                                <?>", 0},
-    {colour::kWhite, "  zurück zum HAUPTMENUE                              <Esc>"_cp, 0},
-};
-
-void drawMenu(Session& s) {
-    drawMenuHeading(s, {.screenBg = colour::kBlue,
-                        .screenFg = colour::kWhite,
-                        .panelBg = colour::kMagenta,
-                        .panelFg = colour::kWhite,
-                        .frameFg = colour::kWhite,
-                        .headingFg = colour::kWhite,
-                        .column = 9,
-                        .text = "S P I E L mit G R U N D R E C H E N A R T E N"});
-    window(s, 11, 8, 72, 23);
-    writeMenuRows(s, colour::kBlue, kMenuRows, 60);
-}
+void drawMenu(Session& s) { drawGradeMenu(s, 9, "S P I E L mit G R U N D R E C H E N A R T E N", 8); }
 
 void clearScreenBlue(Session& s) {
     wholeScreen(s);

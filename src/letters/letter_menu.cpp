@@ -9,35 +9,7 @@ namespace tvx {
 
 namespace {
 
-constexpr MenuRow kMenuRows[] = {
-    {colour::kWhite, "  Schwierigkeitsgrad                                 Taste", 0},
-    {colour::kMagenta, {}, kSingleRule},
-    {colour::kWhite, "  1                                                    <1>", 0},
-    {colour::kWhite, "  2                                                    <2>", 0},
-    {colour::kWhite, "  3                                                    <3>", 0},
-    {colour::kWhite, "  4                                                    <4>", 0},
-    {colour::kWhite, "  5                                                    <5>", 0},
-    {colour::kWhite, "  6                                                    <6>", 0},
-    {colour::kWhite, "  7                                                    <7>", 0},
-    {colour::kWhite, "  8                                                    <8>", 0},
-    {colour::kWhite, "  9                                                    <9>", 0},
-    {colour::kMagenta, {}, kSingleRule},
-    {colour::kWhite, "  HILFE                                                <?>", 0},
-    {colour::kWhite, "  zurück zum HAUPTMENUE                              <Esc>"_cp, 0},
-};
-
-void drawMenu(Session& s) {
-    drawMenuHeading(s, {.screenBg = colour::kBlue,
-                        .screenFg = colour::kWhite,
-                        .panelBg = colour::kMagenta,
-                        .panelFg = colour::kWhite,
-                        .frameFg = colour::kWhite,
-                        .headingFg = colour::kWhite,
-                        .column = 13,
-                        .text = "R E C H N E N mit B U C H S T A B E N"});
-    window(s, 11, 8, 72, 23);
-    writeMenuRows(s, colour::kBlue, kMenuRows, 60);
-}
+void drawMenu(Session& s) { drawGradeMenu(s, 13, "R E C H N E N mit B U C H S T A B E N", 9); }
 
 // Screen rows 4 to 15, above the divider.
 constexpr std::string_view kHelpCourse[] = {

@@ -1,5 +1,6 @@
 #include "memorize/memorize_menu.h"
 
+#include <span>
 #include <string_view>
 
 #include "memorize/memorize_run.h"
@@ -22,11 +23,10 @@ constexpr std::string_view kRightColumn[] = {
 };
 
 // The lines of a window, each followed by a line end but the last, which would scroll it.
-template <std::size_t N>
-void writeColumn(Session& s, const std::string_view (&lines)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
+void writeColumn(Session& s, std::span<const std::string_view> lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         write(s, lines[i]);
-        if (i + 1 < N) lineEnd(s);
+        if (i + 1 < lines.size()) lineEnd(s);
     }
 }
 
@@ -36,11 +36,14 @@ void writeRule(Session& s, std::string_view cross) {
     for (int i = 0; i < 29; ++i) write(s, "─"_cp);
 }
 
-void drawMenu(Session& s) {
+}  // namespace
+
+void drawTwoColumnMenu(Session& s, int headingColumn, std::string_view heading,
+                       std::span<const std::string_view> left, std::span<const std::string_view> right) {
     drawMenuHeading(s, {.screenBg = colour::kBlue, .screenFg = colour::kWhite,
                         .panelBg = colour::kCyan, .panelFg = colour::kWhite,
                         .frameFg = colour::kWhite, .headingFg = colour::kWhite,
-                        .column = 13, .text = "M E R K E N und W I E D E R G E B E N"});
+                        .column = headingColumn, .text = heading});
 
     window(s, 11, 8, 72, 9);
     setColours(s, colour::kBlue, colour::kWhite);
@@ -55,9 +58,9 @@ void drawMenu(Session& s) {
 
     window(s, 11, 10, 40, 19);
     setColours(s, colour::kBlue, colour::kWhite);
-    writeColumn(s, kLeftColumn);
+    writeColumn(s, left);
     window(s, 42, 10, 70, 19);
-    writeColumn(s, kRightColumn);
+    writeColumn(s, right);
 
     window(s, 41, 10, 41, 20);
     setColours(s, colour::kBlue, colour::kCyan);
@@ -69,6 +72,12 @@ void drawMenu(Session& s) {
     textColour(s, colour::kWhite);
     writeLine(s, "  HILFE                                                <?>");
     writeLine(s, "  zurück zum HAUPTMENUE                              <Esc>"_cp);
+}
+
+namespace {
+
+void drawMenu(Session& s) {
+    drawTwoColumnMenu(s, 13, "M E R K E N und W I E D E R G E B E N", kLeftColumn, kRightColumn);
 }
 
 void showHelpPage1(Session& s) {

@@ -1,6 +1,8 @@
 #include "shell/screen_kit.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace tvx {
 
@@ -110,6 +112,27 @@ void writeMenuRows(Session& s, int bg, std::span<const MenuRow> rows, int ruleWi
             writeLine(s, row.text);
         }
     }
+}
+
+void drawGradeMenu(Session& s, int headingColumn, std::string_view heading, int grades) {
+    drawMenuHeading(s, {.screenBg = colour::kBlue, .screenFg = colour::kWhite,
+                        .panelBg = colour::kMagenta, .panelFg = colour::kWhite,
+                        .frameFg = colour::kWhite, .headingFg = colour::kWhite,
+                        .column = headingColumn, .text = heading});
+    std::vector<std::string> gradeRows;
+    for (int g = 1; g <= grades; ++g) {
+        std::string row = "  " + std::to_string(g);
+        row.resize(55, ' ');  // the key ends in column 58, as every menu row does
+        gradeRows.push_back(row + "<" + std::to_string(g) + ">");
+    }
+    std::vector<MenuRow> rows{{colour::kWhite, "  Schwierigkeitsgrad                                 Taste"},
+                              {colour::kMagenta, {}, kSingleRule}};
+    for (const std::string& row : gradeRows) rows.push_back({colour::kWhite, row});
+    rows.push_back({colour::kMagenta, {}, kSingleRule});
+    rows.push_back({colour::kWhite, "  HILFE                                                <?>"});
+    rows.push_back({colour::kWhite, "  zurück zum HAUPTMENUE                              <Esc>"_cp});
+    window(s, 11, 8, 72, 23);
+    writeMenuRows(s, colour::kBlue, rows, 60);
 }
 
 char readYesNo(Session& s) {

@@ -76,6 +76,10 @@ void drawMenuHeading(Session& s, const MenuHeading& heading);
 // followed by a line end; rule lines are `ruleWidth` characters long.
 void writeMenuRows(Session& s, int bg, std::span<const MenuRow> rows, int ruleWidth);
 
+// The menu of an exercise whose grades are the keys 1 to `grades`: the magenta heading, then
+// in the window (11,8)-(72,23) the column heads, a grade row per key, help and the way back.
+void drawGradeMenu(Session& s, int headingColumn, std::string_view heading, int grades);
+
 // Reads keys until one of J, j, N, n; returns 'J' or 'N'.
 char readYesNo(Session& s);
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "memorize/memorize_menu.h"
 #include "shell/screen_kit.h"
 #include "windows/windows_run.h"
 
@@ -15,47 +16,8 @@ constexpr std::string_view kGradeLines[] = {
     "   3                     <3>",
 };
 
-void writeRule(Session& s, std::string_view cross) {
-    for (int i = 0; i < 30; ++i) write(s, "─"_cp);
-    write(s, cross);
-    for (int i = 0; i < 29; ++i) write(s, "─"_cp);
-}
-
 void drawMenu(Session& s) {
-    drawMenuHeading(s, {.screenBg = colour::kBlue,
-                        .screenFg = colour::kWhite,
-                        .panelBg = colour::kCyan,
-                        .panelFg = colour::kWhite,
-                        .frameFg = colour::kWhite,
-                        .headingFg = colour::kWhite,
-                        .column = 5,
-                        .text = "M E R K E N und W I E D E R G E B E N (mit Fenstern)"});
-
-    window(s, 11, 8, 72, 9);
-    setColours(s, colour::kBlue, colour::kWhite);
-    write(s, "  Schwierigkeit        Taste ");
-    textColour(s, colour::kCyan);
-    write(s, " │"_cp);
-    textColour(s, colour::kWhite);
-    write(s, " Schwierigkeit        Taste");
-    lineEnd(s);
-    textColour(s, colour::kCyan);
-    writeRule(s, "┼"_cp);
-
-    window(s, 11, 10, 40, 19);
-    setColours(s, colour::kBlue, colour::kWhite);
-    for (std::string_view line : kGradeLines) writeLine(s, line);
-
-    window(s, 41, 10, 41, 20);
-    setColours(s, colour::kBlue, colour::kCyan);
-    for (int row = 1; row <= 10; ++row) writeAt(s, 1, row, "│"_cp);
-
-    window(s, 11, 20, 72, 25);
-    writeRule(s, "┴"_cp);
-    lineEnd(s);
-    textColour(s, colour::kWhite);
-    writeLine(s, "  HILFE                                                <?>");
-    writeLine(s, "  zurück zum HAUPTMENUE                              <Esc>"_cp);
+    drawTwoColumnMenu(s, 5, "M E R K E N und W I E D E R G E B E N (mit Fenstern)", kGradeLines, {});
 }
 
 void showHelpPage1(Session& s) {

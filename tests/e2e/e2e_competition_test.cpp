@@ -10,36 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string trimmed(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
-
-// The string panel (screen columns 28 to 52 of row 12) while a string is shown.
-std::string shownString(TmuxSession& t) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        auto rows = t.rows();
-        if (rows.size() >= 12 && rows[11].size() > 27) {
-            std::string s = trimmed(rows[11].substr(27, 25));
-            if (!s.empty()) return s;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return {};
-}
-
-// The characters of the terminal at (column, row), one cell each.
-std::string textAt(TmuxSession& t, int column, int row, int length) {
-    auto cells = t.cells();
-    std::string out;
-    if (cells.size() < static_cast<std::size_t>(row)) return out;
-    const auto& line = cells[static_cast<std::size_t>(row - 1)];
-    for (int c = column; c < column + length && c <= static_cast<int>(line.size()); ++c)
-        out += line[static_cast<std::size_t>(c - 1)].ch;
-    return out;
-}
-
 // A competition of one memorize part, grade 1, typed back from the screen; then its results
 // table, and the overview of key E with the same row and totals.
 TEST(EndToEndCompetition, OneMemorizePartThroughItsResultsAndTheOverview) {
@@ -65,18 +35,7 @@ TEST(EndToEndCompetition, OneMemorizePartThroughItsResultsAndTheOverview) {
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("1. Teil des Wettbewerbs")) << t.screenDump();
     t.keys("Enter");
-    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
-    t.keys("Enter");
-    for (int p = 1; p <= 6; ++p) {
-        SCOPED_TRACE(p);
-        ASSERT_TRUE(t.waitFor(std::to_string(p) + ". Vorgabe:", 5s)) << t.screenDump();
-        std::string shown = shownString(t);
-        ASSERT_FALSE(shown.empty()) << t.screenDump();
-        ASSERT_TRUE(t.waitFor("Bitte wiederholen:", 5s)) << t.screenDump();
-        t.text(shown);
-        t.keys("Enter");
-    }
-    ASSERT_TRUE(t.waitFor("Punkten erreicht.", 5s)) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(typeBackMemorizeRun(t));
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();
     t.keys("n");

@@ -12,25 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string trimmed(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
-
-// The string panel, screen columns 28 to 52 of row 12, while the string is shown.
-std::string shownString(TmuxSession& t) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        auto rows = t.rows();
-        if (rows.size() >= 12 && rows[11].size() > 27) {  // capture-pane drops trailing blanks
-            std::string s = trimmed(rows[11].substr(27, 25));
-            if (!s.empty()) return s;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return {};
-}
-
 // A grade-1 run without distraction, typed back from the screen, to its result box and then,
 // unless told to stay there, back to the memorize menu.
 // At Prozentfaktor_Zeit 4 a string of L characters stands for 100 x L ms.
@@ -45,18 +26,7 @@ void playGradeOneRun(TmuxSession& t, bool backToTheMenu = true) {
     t.keys("m");
     ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
     t.keys("1");
-    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
-    t.keys("Enter");
-    for (int p = 1; p <= 6; ++p) {
-        SCOPED_TRACE(p);
-        ASSERT_TRUE(t.waitFor(std::to_string(p) + ". Vorgabe:", 5s)) << t.screenDump();
-        std::string shown = shownString(t);
-        ASSERT_FALSE(shown.empty()) << t.screenDump();
-        ASSERT_TRUE(t.waitFor("Bitte wiederholen:", 5s)) << t.screenDump();
-        t.text(shown);
-        t.keys("Enter");
-    }
-    ASSERT_TRUE(t.waitFor("Punkten erreicht.", 5s)) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(typeBackMemorizeRun(t));
     EXPECT_NE(t.rows()[8].find("   Sie haben  82 von  82 Punkten erreicht."), std::string::npos)
         << t.screenDump();
     if (!backToTheMenu) return;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/screen_assert.h"
+
 namespace tvx::test {
 
 namespace {
@@ -289,6 +291,46 @@ void expectNormalTerminal(TmuxSession& t) {
     std::string modes = t.terminalModes();
     for (const char* mode : {" icanon", " echo ", " isig", " icrnl"})
         EXPECT_NE(modes.find(mode), std::string::npos) << mode << " in " << modes;
+}
+
+std::string textAt(TmuxSession& t, int column, int row, int length) {
+    auto cells = t.cells();
+    std::string out;
+    if (cells.size() < static_cast<std::size_t>(row)) return out;
+    const auto& line = cells[static_cast<std::size_t>(row - 1)];
+    for (int c = column; c < column + length && c <= static_cast<int>(line.size()); ++c)
+        out += line[static_cast<std::size_t>(c - 1)].ch;
+    return out;
+}
+
+namespace {
+
+// The string panel, screen columns 28 to 52 of row 12, while the string is shown.
+std::string shownMemorizeString(TmuxSession& t) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::string s = trimmed(textAt(t, 28, 12, 25));
+        if (!s.empty()) return s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+}  // namespace
+
+void typeBackMemorizeRun(TmuxSession& t) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
+    t.keys("Enter");
+    for (int p = 1; p <= 6; ++p) {
+        SCOPED_TRACE(p);
+        ASSERT_TRUE(t.waitFor(std::to_string(p) + ". Vorgabe:", 5s)) << t.screenDump();
+        std::string shown = shownMemorizeString(t);
+        ASSERT_FALSE(shown.empty()) << t.screenDump();
+        ASSERT_TRUE(t.waitFor("Bitte wiederholen:", 5s)) << t.screenDump();
+        t.text(shown);
+        t.keys("Enter");
+    }
+    ASSERT_TRUE(t.waitFor("Punkten erreicht.", 5s)) << t.screenDump();
 }
 
 }  // namespace tvx::test

@@ -67,6 +67,13 @@ private:
     int columns_, rows_;
 };
 
+// The characters of the terminal at (column, row), one cell each, as UTF-8.
+std::string textAt(TmuxSession& t, int column, int row, int length);
+
+// Plays the six presentations of a memorize run that waits on its start screen: Return, then
+// every string typed back as the terminal showed it, up to the result box.
+void typeBackMemorizeRun(TmuxSession& t);
+
 // Runs a shell command and returns its standard output.
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
 // A text as one shell word.
