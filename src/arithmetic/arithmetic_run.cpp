@@ -20,7 +20,8 @@ struct Rect {
     int x1, y1, x2, y2;
 };
 
-constexpr Rect kStartPanel{27, 9, 54, 11};
+// The banner's own characters under the start panel's shadow.
+constexpr ShadowText kUnderShadow[] = {{27, 1, " *"}, {27, 2, "**"}, {1, 3, "ön *** Mathe ist schööön **"_cp}};
 constexpr Rect kPlayQuestion{12, 8, 43, 13};
 constexpr Rect kPlayArea{9, 4, 47, 20};
 constexpr Rect kTaskLine{9, 23, 45, 23};
@@ -88,23 +89,9 @@ bool passStartScreen(Game& g) {
     Session& s = g.s;
     wholeScreen(s);
     showBannerScreen(s, colour::kBlue, colour::kGreen, 25, kSlogan);
-    // The banner shows through the shadow, darkened.
-    inWindow(s, shadowOf(kStartPanel));
-    clearInColours(s, colour::kBlack, colour::kDarkGrey);
-    writeAt(s, 27, 1, " *");
-    writeAt(s, 27, 2, "**");
-    writeAt(s, 1, 3, "ön *** Mathe ist schööön **"_cp);
-    inWindow(s, kStartPanel);
-    clearInColours(s, colour::kMagenta, colour::kWhite);
-    writeAt(s, 4, 2, "Mit RETURN geht's los!");
+    drawStartPanel(s, colour::kMagenta, kUnderShadow);
     hideCursor(s);
-    for (;;) {
-        int k = readKey(s);
-        if (k == key::kReturn) return true;
-        if (k == key::kEsc) break;
-    }
-    erasePanel(s, kStartPanel);
-    g.run.abortedAtStart = abortWanted(s, 's');
+    g.run.abortedAtStart = !passStartPanel(s, 's');
     return !g.run.abortedAtStart;
 }
 

@@ -22,7 +22,6 @@ struct Box {
     int panel, text;
 };
 
-constexpr Box kStartBox{27, 9, 54, 11, colour::kMagenta, colour::kWhite};
 constexpr Box kNumberBox{12, 5, 26, 7, colour::kMagenta, colour::kWhite};
 constexpr Box kTaskBox{32, 5, 70, 7, colour::kMagenta, colour::kWhite};
 constexpr Box kLabelBox{12, 10, 26, 12, colour::kMagenta, colour::kWhite};
@@ -61,20 +60,8 @@ std::int64_t presentationMs(int grade) {
 
 int taskPoints(int grade, int task) { return 2 * (grade - 1 + task); }
 
-void drawStartScreen(Session& s) {
-    wholeScreen(s);
-    showVerseScreen(s, colour::kBlue, colour::kGreen, "Verse_Kopfr");
-    // The verse shows through the shadow, darkened; column 54 lies under the panel.
-    window(s, kStartBox.x1 + 2, kStartBox.y1 + 1, kStartBox.x2 + 2, kStartBox.y2 + 1);
-    clearInColours(s, colour::kBlack, colour::kDarkGrey);
-    writeAt(s, 26, 1, " hr");
-    writeAt(s, 26, 2, " ll");
-    writeAt(s, 1, 3, "eschluß, daß der Mensch was"_cp);
-    window(s, kStartBox.x1, kStartBox.y1, kStartBox.x2, kStartBox.y2);
-    clearInColours(s, kStartBox.panel, kStartBox.text);
-    writeAt(s, 4, 2, "Mit RETURN geht's los!");
-    hideCursor(s);
-}
+// The verse's own characters under the start panel's shadow; column 54 lies under the panel.
+constexpr ShadowText kUnderShadow[] = {{26, 1, " hr"}, {26, 2, " ll"}, {1, 3, "eschluß, daß der Mensch was"_cp}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
@@ -84,15 +71,12 @@ bool abortConfirmed(Session& s) {
 
 // False when the user broke the run off here.
 bool passStartScreen(Session& s) {
-    drawStartScreen(s);
-    for (;;) {
-        int k = readKey(s);
-        if (k == key::kReturn) return true;
-        if (k == key::kEsc) {
-            eraseBox(s, kStartBox);
-            return !abortConfirmed(s);
-        }
-    }
+    wholeScreen(s);
+    showVerseScreen(s, colour::kBlue, colour::kGreen, "Verse_Kopfr");
+    drawStartPanel(s, colour::kMagenta, kUnderShadow);
+    hideCursor(s);
+    s.letterRun.aborted = !passStartPanel(s, 'b');
+    return !s.letterRun.aborted;
 }
 
 // The letter values for the grade's time; keys typed meanwhile wait until it is over.

@@ -50,20 +50,8 @@ void clearScreenBlue(Session& s) {
     clearInColours(s, colour::kBlue, colour::kWhite);
 }
 
-void drawStartScreen(Session& s) {
-    wholeScreen(s);
-    clearWindow(s);
-    showBannerScreen(s, colour::kBlue, colour::kGreen, 25, kSlogan);
-    // The banner shows through the shadow, darkened.
-    window(s, kStartBox.x1 + 2, kStartBox.y1 + 1, kStartBox.x2 + 2, kStartBox.y2 + 1);
-    clearInColours(s, colour::kBlack, colour::kDarkGrey);
-    writeAt(s, 27, 1, "ke");
-    writeAt(s, 27, 2, "en");
-    writeAt(s, 1, 3, "dran.* Wer sich viel merken");
-    window(s, kStartBox.x1, kStartBox.y1, kStartBox.x2, kStartBox.y2);
-    clearInColours(s, colour::kCyan, colour::kWhite);
-    writeAt(s, 4, 2, "Mit RETURN geht's los!");
-}
+// The banner's own characters under the start panel's shadow.
+constexpr ShadowText kUnderShadow[] = {{27, 1, "ke"}, {27, 2, "en"}, {1, 3, "dran.* Wer sich viel merken"}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
@@ -73,15 +61,12 @@ bool abortConfirmed(Session& s) {
 
 // False when the user broke the run off here.
 bool passStartScreen(Session& s) {
-    drawStartScreen(s);
-    for (;;) {
-        int k = readKey(s);
-        if (k == key::kReturn) return true;
-        if (k == key::kEsc) {
-            eraseBox(s, kStartBox);
-            return !abortConfirmed(s);
-        }
-    }
+    wholeScreen(s);
+    clearWindow(s);
+    showBannerScreen(s, colour::kBlue, colour::kGreen, 25, kSlogan);
+    drawStartPanel(s, colour::kCyan, kUnderShadow);
+    s.memorizeRun.aborted = !passStartPanel(s, 'm');
+    return !s.memorizeRun.aborted;
 }
 
 void startRun(Session& s) {

@@ -1,7 +1,9 @@
 #include "shell/start_screens.h"
 
+#include <array>
 #include <string>
 
+#include "shell/dialogs.h"
 #include "shell/screen_kit.h"
 
 namespace tvx {
@@ -44,6 +46,28 @@ void showVerseScreen(Session& s, int bg, int fg, std::string_view selector) {
         write(s, slice(v, 1, 70));
     }
     writeAt(s, 2, 25, slice(v, 1, 78));
+}
+
+void drawStartPanel(Session& s, int panelColour, std::span<const ShadowText> underShadow) {
+    window(s, 29, 10, 56, 12);
+    clearInColours(s, colour::kBlack, colour::kDarkGrey);
+    for (const ShadowText& t : underShadow) writeAt(s, t.x, t.y, t.text);
+    window(s, 27, 9, 54, 11);
+    clearInColours(s, panelColour, colour::kWhite);
+    writeAt(s, 4, 2, "Mit RETURN geht's los!");
+}
+
+bool passStartPanel(Session& s, char code) {
+    for (;;) {
+        const int k = readKey(s);
+        if (k == key::kReturn) return true;
+        if (k == key::kEsc) break;
+    }
+    for (auto [x1, y1, x2, y2] : {std::array{29, 10, 56, 12}, std::array{27, 9, 54, 11}}) {
+        window(s, x1, y1, x2, y2);
+        clearInColours(s, colour::kBlue, colour::kWhite);
+    }
+    return !abortWanted(s, code);
 }
 
 }  // namespace tvx

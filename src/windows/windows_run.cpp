@@ -27,7 +27,6 @@ constexpr std::uint8_t kCross[] = {2, 4, 6, 8};
 struct Box {
     int x1, y1, x2, y2;
 };
-constexpr Box kStartBox{27, 9, 54, 11};
 constexpr Box kTaskBox{34, 9, 48, 11};
 constexpr Box kRequestBox{29, 9, 53, 11};
 
@@ -55,21 +54,8 @@ std::string normalised(std::string text) {
     return text;
 }
 
-void drawStartScreen(Session& s) {
-    wholeScreen(s);
-    clearWindow(s);
-    showBannerScreen(s, colour::kBlue, colour::kGreen, 25, kSlogan);
-    // The banner shows through the shadow, darkened.
-    window(s, kStartBox.x1 + 2, kStartBox.y1 + 1, kStartBox.x2 + 2, kStartBox.y2 + 1);
-    clearInColours(s, colour::kBlack, colour::kDarkGrey);
-    writeAt(s, 27, 1, "iß"_cp);
-    writeAt(s, 27, 2, "ß,"_cp);
-    writeAt(s, 1, 3, "sen. Aber: Wer nichts weiß,"_cp);
-    window(s, kStartBox.x1, kStartBox.y1, kStartBox.x2, kStartBox.y2);
-    clearInColours(s, colour::kCyan, colour::kWhite);
-    writeAt(s, 4, 2, "Mit RETURN geht's los!");
-    hideCursor(s);
-}
+// The banner's own characters under the start panel's shadow.
+constexpr ShadowText kUnderShadow[] = {{27, 1, "iß"_cp}, {27, 2, "ß,"_cp}, {1, 3, "sen. Aber: Wer nichts weiß,"_cp}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
@@ -80,18 +66,14 @@ bool abortConfirmed(Session& s) {
 // A fresh record and the start screen; false when the user broke the run off there.
 bool passStartScreen(Session& s) {
     s.windowsRun = WindowsRun{};
-    drawStartScreen(s);
-    for (;;) {
-        int k = readKey(s);
-        if (k == key::kReturn) break;
-        if (k == key::kEsc) {
-            eraseBox(s, kStartBox);
-            if (abortConfirmed(s)) return false;
-            break;
-        }
-    }
+    wholeScreen(s);
+    clearWindow(s);
+    showBannerScreen(s, colour::kBlue, colour::kGreen, 25, kSlogan);
+    drawStartPanel(s, colour::kCyan, kUnderShadow);
+    hideCursor(s);
+    s.windowsRun.aborted = !passStartPanel(s, 'f');
     setColours(s, colour::kBlue, colour::kWhite);
-    return true;
+    return !s.windowsRun.aborted;
 }
 
 void waitScaled(Session& s, const WindowsSetup& setup, std::int64_t nominalMs) {
