@@ -28,9 +28,9 @@ struct Scratch {
 
 }  // namespace
 
-void ScriptedBackend::waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) {
-    if (deadlineMs >= 0) {
-        now_ = std::max(now_, deadlineMs);
+void ScriptedBackend::waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) {
+    if (deadlineNs >= 0) {
+        now_ = std::max(now_, deadlineNs);
         return;
     }
     if (script_.empty()) throw KeysExhausted{};

@@ -23,9 +23,9 @@ public:
     void keys(std::string_view cp437) { script_.assign(cp437.begin(), cp437.end()); }
 
     void present(const TextScreen&) override {}
-    void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineMs) override;
-    void sleepUntil(std::int64_t deadlineMs) override { now_ = std::max(now_, deadlineMs); }
-    std::int64_t nowMs() override { return now_; }
+    void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) override;
+    void sleepUntil(std::int64_t deadlineNs) override { now_ = std::max(now_, deadlineNs); }
+    std::int64_t nowNs() override { return now_; }
     LocalTime localTime() override { return {}; }
     std::uint64_t seed() override { return ++seed_; }
     void setNumLock(bool) override {}
