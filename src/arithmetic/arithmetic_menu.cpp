@@ -95,7 +95,7 @@ void showHelpPage3(Session& s) {
         "            (Merken u. Wiederg., ...) entfallen hier die erzielten",
         "            Ergebnisse nicht nach einem Abbruch.",
         "          - Für die Eingabe eines (Einzel-) Ergebnisses haben Sie ca."_cp,
-        "            12 Sek., für die einer (Zwischen-) Summe ca 20 Sek. Zeit.",
+        "            12 Sek., für die einer (Zwischen-) Summe ca 20 Sek. Zeit."_cp,
         "            Später eigegebene Antworten werden als falsch gewertet."_cp,
     };
     clearScreenBlue(s);

@@ -21,7 +21,7 @@ struct LetterRun {
     LetterValues letters{};
     std::array<std::string, 6> taskTexts{};
     std::array<std::int16_t, 6> solutions{};
-    std::array<std::int16_t, 6> answers{};
+    std::array<std::int32_t, 6> answers{};  // as typed: a number beyond 16 bits is wrong, not wrapped
     std::array<std::string, 6> verdicts{};  // "wahr" or "falsch"
     std::array<std::int8_t, 6> points{};
 };

@@ -1,6 +1,5 @@
 #include "letters/letter_run.h"
 
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -97,14 +96,13 @@ bool lastWaitingKeyIsEsc(Session& s) {
     return last == key::kEsc;
 }
 
-// A line that is a whole number of the answer's 16 bits; anything else is read again in the
-// same one-row field, without a message.
-std::int16_t readAnswer(Session& s) {
+// A line that is a whole number; anything else is read again in the same one-row field,
+// without a message. The number is kept as typed, so one beyond 16 bits is judged wrong
+// rather than wrapped round onto the solution.
+std::int32_t readAnswer(Session& s) {
     for (;;) {
         ParsedInteger n = parseInteger(readLine(s));
-        if (n.ok() && n.value >= std::numeric_limits<std::int16_t>::min() &&
-            n.value <= std::numeric_limits<std::int16_t>::max())
-            return static_cast<std::int16_t>(n.value);
+        if (n.ok()) return n.value;
     }
 }
 

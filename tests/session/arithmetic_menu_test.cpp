@@ -106,8 +106,18 @@ TEST(ArithmeticMenu, HelpHasThreePages) {
         expectText(p2, 1, 22, "                                       Zur Fortsetzung weiter mit RETURN");
         d.press(key::kReturn);
         const TextScreen& p3 = d.screen();
-        expectText(p3, 1, 3, "          - Im Gegensatz zu den anderen Aufgabenarten", 1, 15);
-        expectText(p3, 1, 8, "            Später eigegebene Antworten werden als falsch gewertet.");
+        const char* page3[] = {
+            "          - Im Gegensatz zu den anderen Aufgabenarten",
+            "            (Merken u. Wiederg., ...) entfallen hier die erzielten",
+            "            Ergebnisse nicht nach einem Abbruch.",
+            "          - Für die Eingabe eines (Einzel-) Ergebnisses haben Sie ca.",
+            "            12 Sek., für die einer (Zwischen-) Summe ca 20 Sek. Zeit.",
+            "            Später eigegebene Antworten werden als falsch gewertet.",
+        };
+        for (int i = 0; i < 6; ++i) {
+            expectText(p3, 1, 3 + i, page3[i], 1, 15);
+            EXPECT_EQ(test::rowText(p3, 3 + i), page3[i]);  // nothing after the text
+        }
         expectArea(p3, 1, 10, 80, 10, 7);
         expectText(p3, 1, 10, "          Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern.",
                    7, 4);

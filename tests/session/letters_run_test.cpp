@@ -194,7 +194,6 @@ TEST(LetterRun, WholeNumbersAreTakenInAnyFormAnythingElseIsReadAgain) {
         {"a letter", [](int) { return std::string("x"); }, false},
         {"a letter after it", [](int v) { return std::to_string(v) + "a"; }, false},
         {"a blank after the sign", [](int v) { return "- " + std::to_string(v); }, false},
-        {"beyond 16 bits", [](int v) { return std::to_string(v + 65536); }, false},
         {"longer than the field", [](int) { return std::string("12345678901x"); }, false},
     };
     for (const Case& c : cases) {
@@ -218,6 +217,18 @@ TEST(LetterRun, WholeNumbersAreTakenInAnyFormAnythingElseIsReadAgain) {
         EXPECT_EQ(d.session().letterRun.verdicts[0], "wahr");
         EXPECT_EQ(d.session().letterRun.points[0], 2);
     }
+}
+
+TEST(LetterRun, ANumberBeyondSixteenBitsIsJudgedWrongNotWrappedOntoTheSolution) {
+    Driver d;
+    startRun(d, {});
+    d.press(key::kReturn);
+    const int value = d.session().letterRun.solutions[0];
+    d.typeLine(std::to_string(value + 65536));
+    ASSERT_TRUE(test::showsTask(d.screen(), 2)) << test::dump(d.screen());
+    EXPECT_EQ(d.session().letterRun.answers[0], value + 65536);
+    EXPECT_EQ(d.session().letterRun.verdicts[0], "falsch");
+    EXPECT_EQ(d.session().letterRun.points[0], 0);
 }
 
 // A grade-3 run asks one task of AB7 fifth; now and then it has a negative solution.
