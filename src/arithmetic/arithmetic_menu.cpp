@@ -42,13 +42,7 @@ void showHelpPage1(Session& s) {
         "       länger ist die Laufzeit der 2.Zahl) und von dem eingestellten"_cp,
         "       Prozentfaktor_Zeit (Einstell. über die Taste Z im Hauptmenue) ab."_cp,
     };
-    clearScreenBlue(s);
-    window(s, 1, 1, 80, 2);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 4, 2, "       Ablaufplan zu SPIEL mit GRUNDRECHENARTEN");
-    window(s, 4, 3, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    lineEnd(s);
+    openHelpPage(s, 2, "       Ablaufplan zu SPIEL mit GRUNDRECHENARTEN");
     for (std::string_view line : kLines) writeLine(s, line);
     lineEnd(s);
     write(s, kContinue);

@@ -41,14 +41,7 @@ constexpr std::string_view kHelpNotes[] = {
 }  // namespace
 
 void showLetterHelp(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    window(s, 1, 1, 80, 2);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 4, 2, "       Ablaufplan zu RECHNEN mit BUCHSTABEN");
-    window(s, 4, 3, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    lineEnd(s);
+    openHelpPage(s, 2, "       Ablaufplan zu RECHNEN mit BUCHSTABEN");
     for (std::string_view line : kHelpCourse) writeLine(s, line);
     hideCursor(s);
     writeRuleLine(s, kSingleRule, 75);

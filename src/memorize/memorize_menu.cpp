@@ -99,14 +99,7 @@ void showHelpPage1(Session& s) {
         "",
         "                                                 Weiter mit RETURN",
     };
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    window(s, 1, 1, 80, 3);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 4, 2, "        Ablaufplan zu MERKEN und Wiedergeben");
-    window(s, 4, 4, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    lineEnd(s);
+    openHelpPage(s, 3, "        Ablaufplan zu MERKEN und Wiedergeben");
     for (std::string_view line : kLines) writeLine(s, line);
     waitForReturn(s);
 }

@@ -135,6 +135,17 @@ void drawGradeMenu(Session& s, int headingColumn, std::string_view heading, int 
     writeMenuRows(s, colour::kBlue, rows, 60);
 }
 
+void openHelpPage(Session& s, int barRows, std::string_view title) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    window(s, 1, 1, 80, barRows);
+    clearInColours(s, colour::kLightGrey, colour::kRed);
+    writeAt(s, 4, 2, title);
+    window(s, 4, barRows + 1, 80, 25);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    lineEnd(s);
+}
+
 char readYesNo(Session& s) {
     for (;;) {
         int k = readKey(s);

@@ -80,6 +80,11 @@ void writeMenuRows(Session& s, int bg, std::span<const MenuRow> rows, int ruleWi
 // in the window (11,8)-(72,23) the column heads, a grade row per key, help and the way back.
 void drawGradeMenu(Session& s, int headingColumn, std::string_view heading, int grades);
 
+// The top of an exercise's help page: the whole screen blue, a light-grey bar over rows 1 to
+// `barRows` with the red title at (4, 2), and the text window (4, barRows + 1)-(80, 25)
+// cleared white on blue with its first row left empty.
+void openHelpPage(Session& s, int barRows, std::string_view title);
+
 // Reads keys until one of J, j, N, n; returns 'J' or 'N'.
 char readYesNo(Session& s);
 

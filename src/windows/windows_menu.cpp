@@ -41,14 +41,7 @@ void showHelpPage1(Session& s) {
         "       drücken Sie bitte nur die RETURN-Taste."_cp,
         "",
     };
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    window(s, 1, 1, 80, 3);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 4, 2, "       Ablaufplan zu MERKEN und WIEDERGEBEN (mit Fenstern)");
-    window(s, 4, 4, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    lineEnd(s);
+    openHelpPage(s, 3, "       Ablaufplan zu MERKEN und WIEDERGEBEN (mit Fenstern)");
     for (std::string_view line : kLines) writeLine(s, line);
     write(s, "                                                    Weiter mit RETURN");
     waitForReturn(s);
