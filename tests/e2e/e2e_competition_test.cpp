@@ -59,12 +59,7 @@ TEST(EndToEndCompetition, OneMemorizePartThroughItsResultsAndTheOverview) {
     EXPECT_EQ(textAt(t, 60, 12, 3), " 82");
     EXPECT_EQ(textAt(t, 1, 25, 71), "  Sie haben in diesem Wettbewerb 82 von 82 möglichen Punkten erreicht.");
     t.keys("Enter");
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
-    t.keys("j");
-    ASSERT_TRUE(t.waitForExit());
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
 }
 
 }  // namespace

@@ -112,12 +112,7 @@ TEST(EndToEndHistory, AHistoryThatCannotBeWrittenIsReportedAfterTheTerminalIsRes
     t.keys("n");
     ASSERT_TRUE(t.waitFor("zurück zum HAUPTMENUE")) << t.screenDump();
     t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
-    t.keys("j");
-    ASSERT_TRUE(t.waitForExit()) << t.screenDump();
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
     const auto rows = t.rows();
     const std::string message =
         "talvorex: VERLAUF.CSV konnte nicht geschrieben werden (an ihrer Stelle steht ein Verzeichnis); "

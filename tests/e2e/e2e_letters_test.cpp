@@ -67,12 +67,7 @@ TEST(EndToEndLetters, AGradeOneRunWorkedOutFromTheScreenScoresItsMaximum) {
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("zurück zum HAUPTMENUE")) << t.screenDump();
     t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
-    t.keys("j");
-    ASSERT_TRUE(t.waitForExit());
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
     EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_bu.ERG"), 2 * 37u);  // saved at the end
 }
 

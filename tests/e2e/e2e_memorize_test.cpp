@@ -41,12 +41,7 @@ TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
     TmuxSession t;
     ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t));
     t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
-    t.keys("j");
-    ASSERT_TRUE(t.waitForExit());
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
     EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_Mer.ERG"), 2 * 39u);  // saved at the end
 }
 

@@ -81,12 +81,7 @@ TEST(EndToEndWindows, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
     ASSERT_TRUE(t.waitFor("(mit Fenstern)")) << t.screenDump();
     ASSERT_TRUE(t.waitFor("zurück zum HAUPTMENUE")) << t.screenDump();
     t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("Escape");
-    ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
-    t.keys("j");
-    ASSERT_TRUE(t.waitForExit());
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
     EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_M_F.ERG"), 2 * 37u);  // saved at the end
 }
 

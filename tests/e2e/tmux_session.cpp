@@ -333,4 +333,13 @@ void typeBackMemorizeRun(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("Punkten erreicht.", 5s)) << t.screenDump();
 }
 
+void quitFromMainMenu(TmuxSession& t) {
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    t.keys("Escape");
+    ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
+    t.keys("j");
+    ASSERT_TRUE(t.waitForExit()) << t.screenDump();
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
 }  // namespace tvx::test

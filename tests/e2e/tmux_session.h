@@ -74,6 +74,10 @@ std::string textAt(TmuxSession& t, int column, int row, int length);
 // every string typed back as the terminal showed it, up to the result box.
 void typeBackMemorizeRun(TmuxSession& t);
 
+// From the main menu on screen: Esc, J on the quit question, and the program's end with exit
+// code 0.
+void quitFromMainMenu(TmuxSession& t);
+
 // Runs a shell command and returns its standard output.
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
 // A text as one shell word.
