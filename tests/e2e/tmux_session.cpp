@@ -1,6 +1,7 @@
 #include "e2e/tmux_session.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -20,34 +22,90 @@ namespace tvx::test {
 
 namespace {
 
-// A sanitizer build of the program reports into files beside its data, not into the terminal.
-std::string sanitizerLogs(const std::filesystem::path& dir) {
+// The environment every program of a session starts with: a sanitizer build reports into
+// files beside its data, not into the terminal, and every process carries the session's and
+// the build tree's names, so that the session's end and a check after the suite find whatever
+// is left running.
+std::string sessionEnvironment(const std::filesystem::path& dir) {
     std::string log = (dir / "sanitizer.log").string();
-    return "ASAN_OPTIONS=log_path=" + shellQuoted(log) + " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + shellQuoted(log);
+    return "LANG=C.UTF-8 TVX_E2E_OWNER=" + shellQuoted(TVX_BUILD_DIR) +
+           " TVX_E2E_SESSION=" + shellQuoted(dir.string()) + " ASAN_OPTIONS=log_path=" + shellQuoted(log) +
+           " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + shellQuoted(log);
 }
 
-// Fails the test with whatever the program reported, once no process works in `dir` any more.
-void expectNoSanitizerReport(const std::filesystem::path& dir) {
+// One process as /proc shows it.
+struct ProcessInfo {
+    int pid = 0;
+    char state = '?';
+    std::string name;  // the program file's name
+};
+
+std::optional<ProcessInfo> processInfo(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    // pid (comm) state ...: comm may hold blanks and parentheses, so read from the last ')'.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return std::nullopt;
+    ProcessInfo p;
+    p.pid = pid;
+    p.state = stat[close + 2];
     std::error_code ec;
-    const std::filesystem::path here = std::filesystem::canonical(dir, ec);
-    auto someoneThere = [&] {
-        for (const auto& p : std::filesystem::directory_iterator("/proc", ec)) {
-            std::error_code ignored;
-            if (std::filesystem::read_symlink(p.path() / "cwd", ignored) == here) return true;
+    p.name = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename().string();
+    return p;
+}
+
+bool alive(int pid) {
+    auto p = processInfo(pid);
+    return p && p->state != 'Z' && p->state != 'X';
+}
+
+// Every running process whose environment holds `entry` ("NAME=value"): what one session
+// started, wherever it has been reparented to since.
+std::vector<ProcessInfo> processesWith(const std::string& entry) {
+    std::vector<ProcessInfo> found;
+    std::error_code ec;
+    for (const auto& dir : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = dir.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(dir.path() / "environ", std::ios::binary);
+        std::string environ((std::istreambuf_iterator<char>(in)), {});
+        bool has = false;
+        for (std::size_t i = 0; i < environ.size() && !has;) {
+            std::size_t end = std::min(environ.find('\0', i), environ.size());
+            has = environ.compare(i, end - i, entry) == 0;
+            i = end + 1;
         }
-        return false;
-    };
-    for (int i = 0; i < 100 && someoneThere(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
-        if (f.path().filename().string().rfind("sanitizer.log", 0) != 0) continue;
-        std::ifstream in(f.path());
-        ADD_FAILURE() << "the program's sanitizer report:\n"
-                      << std::string(std::istreambuf_iterator<char>(in), {});
+        if (!has) continue;
+        if (auto p = processInfo(std::atoi(name.c_str())); p && alive(p->pid)) found.push_back(*p);
+    }
+    return found;
+}
+
+// Waits until none of `pids` runs any more or `timeout` has passed; the ones still running.
+std::vector<int> stillRunningAfter(std::vector<int> pids, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::erase_if(pids, [](int pid) { return !alive(pid); });
+        if (pids.empty() || std::chrono::steady_clock::now() >= end) return pids;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
+bool isTheProgram(const ProcessInfo& p) { return p.name == "talvorex"; }
+
 }  // namespace
+
+// Whatever a sanitizer build of the program reported in `dir`, once nothing runs there.
+std::string sanitizerReports(const std::filesystem::path& dir) {
+    std::string reports;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
+        if (f.path().filename().string().rfind("sanitizer.log", 0) != 0) continue;
+        std::ifstream in(f.path());
+        reports += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return reports;
+}
 
 std::string shellQuoted(const std::string& s) {
     std::string out = "'";
@@ -77,9 +135,40 @@ std::string runCommand(const std::string& command, int* exitCode) {
 TmuxSession::TmuxSession(int columns, int rows)
     : socket_((serverDir_.path() / "tmux").string()), columns_(columns), rows_(rows) {}
 
+// The session ends every process it started. A program still running is asked to end with
+// SIGTERM while its terminal is still there, then the terminal is closed; whatever is left
+// after a bounded wait is killed by its PID, and a program that had to be killed fails the test.
+// (Ending the program before its terminal goes also keeps a sanitizer build clear of a race
+// in the leak checker: the SIGCONT that the kernel sends to the foreground group when the
+// terminal's shell exits after a hang-up can swallow the SIGSTOP with which the checker
+// suspends the program's threads, and the program then spins at its exit.)
 TmuxSession::~TmuxSession() {
+    const std::string marker = "TVX_E2E_SESSION=" + dir().string();
+    std::vector<int> programs;
+    for (const auto& p : processesWith(marker)) {
+        if (!isTheProgram(p)) continue;
+        programs.push_back(p.pid);
+        ::kill(p.pid, SIGTERM);
+        if (p.state == 'T') ::kill(p.pid, SIGCONT);  // suspended by Ctrl-Z
+    }
+    for (int pid : stillRunningAfter(programs, kProgramEndTimeout)) {
+        ::kill(pid, SIGKILL);
+        ADD_FAILURE() << "talvorex (pid " << pid << ") did not end within " << kProgramEndTimeout.count()
+                      << " ms of SIGTERM at the end of the test; killed";
+    }
     runCommand("tmux -S " + shellQuoted(socket_) + " kill-server 2>/dev/null");
-    expectNoSanitizerReport(dir());
+    std::vector<ProcessInfo> rest = processesWith(marker);
+    std::vector<int> pids;
+    for (const auto& p : rest) pids.push_back(p.pid);
+    for (int pid : stillRunningAfter(pids, kProgramEndTimeout)) {
+        ::kill(pid, SIGKILL);
+        for (const auto& p : rest)
+            if (p.pid == pid && isTheProgram(p))
+                ADD_FAILURE() << "talvorex (pid " << pid << ") was still running "
+                              << kProgramEndTimeout.count() << " ms after its terminal was closed; killed";
+    }
+    const std::string reports = sanitizerReports(dir());
+    if (!reports.empty()) ADD_FAILURE() << "the program's sanitizer report:\n" << reports;
 }
 
 std::string TmuxSession::tmux(const std::string& args) {
@@ -94,11 +183,12 @@ void TmuxSession::start(const std::string& extraEnvironment, Title title, const 
                            "set -sg escape-time 0\n";
     // The shell stays behind the program to report its exit status and the terminal modes it
     // left, in the terminal the program ran in.
-    std::string command = "cd " + shellQuoted(dir().string()) + " && env LANG=C.UTF-8 " + sanitizerLogs(dir()) + " " + extraEnvironment + " " +
+    std::string command = "cd " + shellQuoted(dir().string()) + " && env " + sessionEnvironment(dir()) + " " +
+                          extraEnvironment + " " +
                           (program.empty() ? shellQuoted(TALVOREX_BINARY) : program) +
                           "; echo \"[exit $?]\"; stty -a; exec sleep 600";
-    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
-         std::to_string(rows_) + " " + shellQuoted(command));
+    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) +
+         " -y " + std::to_string(rows_) + " " + shellQuoted(command));
     passTitle(title);
 }
 
@@ -107,10 +197,10 @@ void TmuxSession::startInShell(const std::string& command, Title title) {
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g status off\n"
                            "set -sg escape-time 0\n";
-    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) + " -y " +
-         std::to_string(rows_) + " " + shellQuoted("env PS1='$ ' bash --norc --noprofile -i"));
+    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) +
+         " -y " + std::to_string(rows_) + " " + shellQuoted("env PS1='$ ' bash --norc --noprofile -i"));
     waitFor("$");
-    text("cd " + shellQuoted(dir().string()) + " && LANG=C.UTF-8 " + sanitizerLogs(dir()) + " " +
+    text("cd " + shellQuoted(dir().string()) + " && " + sessionEnvironment(dir()) + " " +
          (command.empty() ? shellQuoted(TALVOREX_BINARY) : command));
     keys("Enter");
     passTitle(title);
@@ -123,8 +213,10 @@ void TmuxSession::passTitle(Title title) {
 
 std::string TmuxSession::rawCapture() { return tmux("capture-pane -p -e -t e2e"); }
 
-bool TmuxSession::showsPicture() {
-    const std::string out = rawCapture();
+bool TmuxSession::showsPicture() { return picturesColoursIn(rawCapture()); }
+
+// Whether a capture with colours holds colours beyond the 16 of the text screen.
+bool TmuxSession::picturesColoursIn(const std::string& out) {
     for (std::size_t i = out.find("\033["); i != std::string::npos; i = out.find("\033[", i + 1)) {
         std::size_t end = out.find('m', i);
         if (end == std::string::npos) break;
@@ -146,7 +238,9 @@ bool TmuxSession::showsPicture() {
 bool TmuxSession::waitForPicture(std::chrono::milliseconds timeout) {
     auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
-        if (showsPicture()) return true;
+        const std::string screen = rawCapture();
+        if (picturesColoursIn(screen)) return true;
+        if (screen.find("[exit ") != std::string::npos) return false;  // no title is coming
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;

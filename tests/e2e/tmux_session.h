@@ -19,6 +19,9 @@ struct TerminalCell {
     bool bold = false;
 };
 
+// How long a program may take to end when asked to, and after its terminal has gone.
+inline constexpr std::chrono::milliseconds kProgramEndTimeout{10000};
+
 class TmuxSession {
 public:
     // Starts the binary in `dataDir` (a fresh temporary directory unless given).
@@ -59,6 +62,7 @@ public:
 
 private:
     std::string tmux(const std::string& args);
+    static bool picturesColoursIn(const std::string& capture);
     void passTitle(Title title);
 
     TempDir dir_;
@@ -66,6 +70,9 @@ private:
     std::string socket_;
     int columns_, rows_;
 };
+
+// What a sanitizer build of the program reported into its log files in `dir`.
+std::string sanitizerReports(const std::filesystem::path& dir);
 
 // The characters of the terminal at (column, row), one cell each, as UTF-8.
 std::string textAt(TmuxSession& t, int column, int row, int length);
