@@ -18,6 +18,7 @@ FUZZ_SECONDS ?= 600
 SOAK_KEYS ?= 2000000
 SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
+SANITIZE_CXX ?= clang++-16
 
 .PHONY: run test build build-asan build-fuzz fuzz soak deps program install bench clean
 
@@ -28,8 +29,11 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# clang's sanitizer runtimes write every report (UBSan's too) to the log file the end-to-end
+# tests give them, so a fault in the real binary fails its test instead of scrolling by in a pane.
 build-asan: deps
-	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVX_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
+		-DTVX_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 build-fuzz: deps
@@ -71,8 +75,10 @@ install:
 
 test: build build-asan build-fuzz
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@./tests/e2e/no-leftovers.sh $(BUILD)
 	@echo "--- the same tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+	@./tests/e2e/no-leftovers.sh $(BUILD_ASAN)
 	@echo "--- each fuzz target for $(CI_FUZZ_SECONDS) s"
 	@./tests/fuzz/run-fuzz.sh $(BUILD_FUZZ) $(CI_FUZZ_SECONDS)
 
