@@ -28,6 +28,7 @@ struct GameTask {
 
     bool answered() const { return answerLine != "-"; }
     bool sumAnswered() const { return sumLine != "-"; }
+    bool operator==(const GameTask&) const = default;
 };
 
 struct GameRun {
@@ -43,6 +44,7 @@ struct GameRun {
     bool abortedAtStart = false;
     bool abortedInPlay = false;
     std::int16_t bestShown = 0;  // the best score the results table names
+    bool operator==(const GameRun&) const = default;
 };
 
 }  // namespace tvx

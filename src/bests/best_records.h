@@ -11,11 +11,13 @@ struct PlayerDetails {
     std::string ageText = "---";  // the last accepted age entry as typed
     std::string sex = "-";        // "w", "W", "m", "M", or "-" when not asked
     std::uint8_t age = 0;         // 1 to 120; 0 when not asked
+    bool operator==(const PlayerDetails&) const = default;
 };
 
 // The date and time parts read by takeTimeStamp, as two-digit texts (year not padded).
 struct TimeStampParts {
     std::string day = "00", month = "00", year = "0", hour = "00", minute = "00";
+    bool operator==(const TimeStampParts&) const = default;
 };
 
 }  // namespace tvx

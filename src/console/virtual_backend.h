@@ -54,6 +54,8 @@ public:
     void setSignal(int sig) { signal_ = sig; }
     // The wall-clock time of day at virtual time 0.
     void setClock(const LocalTime& t);
+    // The seed the next reseed takes; the reseeds after it count on from there.
+    void setNextSeed(std::uint64_t seed) { seedCounter_ = seed; }
     void setStopAtSleeps(bool stop) { stopAtSleeps_ = stop; }
     std::int64_t sleepDeadline() const { return sleepDeadline_; }
     const std::vector<Present>& presents() const { return presents_; }

@@ -13,6 +13,7 @@ struct HistoryLog {
     // regardless; the reason is reported once, after the terminal has been restored.
     int unwritten = 0;
     std::string firstError;
+    bool operator==(const HistoryLog&) const = default;
 };
 
 }  // namespace tvx

@@ -11,6 +11,7 @@ namespace tvx {
 // Set once at the start of a run; grades 1-3 use A and B, 4-7 add C, 8 and 9 add D.
 struct LetterValues {
     std::uint8_t a = 0, b = 0, c = 0, d = 0;
+    bool operator==(const LetterValues&) const = default;
 };
 
 struct LetterRun {
@@ -24,6 +25,7 @@ struct LetterRun {
     std::array<std::int32_t, 6> answers{};  // as typed: a number beyond 16 bits is wrong, not wrapped
     std::array<std::string, 6> verdicts{};  // "wahr" or "falsch"
     std::array<std::int8_t, 6> points{};
+    bool operator==(const LetterRun&) const = default;
 };
 
 }  // namespace tvx

@@ -23,11 +23,13 @@ struct MemorizeRun {
     std::int16_t maximum = 0;
     std::uint8_t totalPenalty = 0;
     std::int16_t score = 0;
+    bool operator==(const MemorizeRun&) const = default;
 };
 
 struct SymbolStrings {
     std::string symbolString;               // the latest result of makeSymbolString
     std::array<std::string, 8> windowStrings{};  // filled together by makeWindowStrings
+    bool operator==(const SymbolStrings&) const = default;
 };
 
 }  // namespace tvx

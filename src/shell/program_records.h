@@ -19,6 +19,7 @@ struct TimeSettings {
     std::int32_t timeFactorPercent = 100;
     double timeFactor() const { return timeFactorPercent / 100.0; }
     void recomputeTimeFactor() { timeFactorPercent = prozentfaktorZeit; }
+    bool operator==(const TimeSettings&) const = default;
 };
 
 struct KindBest {
@@ -26,6 +27,7 @@ struct KindBest {
     std::int16_t scorePfZ = 100;
     bool includedInSave = false;
     std::int16_t saveMarker = -1;  // 0: a save has just been written; -1: nothing saved since reset
+    bool operator==(const KindBest&) const = default;
 };
 
 struct UnsavedBests {
@@ -33,6 +35,7 @@ struct UnsavedBests {
     char memorizeMark = ' ';
     KindBest& operator[](ExerciseKind k) { return kinds[static_cast<int>(k)]; }
     const KindBest& operator[](ExerciseKind k) const { return kinds[static_cast<int>(k)]; }
+    bool operator==(const UnsavedBests&) const = default;
 };
 
 // One part of a competition: what the entry form took and what the run made of it.
@@ -45,11 +48,13 @@ struct CompetitionPart {
     std::int16_t partScore = 0;
     std::int16_t partMaximum = 0;
     char partMark = '-';  // the first distraction of a memorize part, '-' otherwise
+    bool operator==(const CompetitionPart&) const = default;
 };
 
 struct CompetitionRecord {
     std::array<CompetitionPart, 6> parts{};
     std::int16_t competitionPfZ = 100;
+    bool operator==(const CompetitionRecord&) const = default;
 };
 
 // The last key each menu read, kept for the menu loop that calls it again.
@@ -60,6 +65,7 @@ struct MenuKeys {
     int letters = 0;
     int arithmetic = 0;
     int save = 0;
+    bool operator==(const MenuKeys&) const = default;
 };
 
 }  // namespace tvx

@@ -8,6 +8,7 @@ namespace tvx {
 struct TimeRecord {
     char tag = 's';
     std::int16_t prozentfaktor = 100;
+    bool operator==(const TimeRecord&) const = default;
 };
 
 }  // namespace tvx

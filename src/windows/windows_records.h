@@ -39,12 +39,14 @@ struct WindowContents {
     std::string typed;     // the line as typed
     std::string answer;    // typed without blanks, upper case, filled with "+" to expected's length
     std::string marks;     // "w" or "f" per compared symbol; empty where nothing is compared
+    bool operator==(const WindowContents&) const = default;
 };
 
 struct WindowsTask {
     std::array<WindowContents, 9> windows{};  // window k at index k - 1
     std::uint8_t correct = 0;                 // correctly repeated symbols
     std::uint8_t points = 0;                  // correct x points per symbol
+    bool operator==(const WindowsTask&) const = default;
 };
 
 struct WindowsRun {
@@ -62,6 +64,7 @@ struct WindowsRun {
     const WindowContents& at(int task, int window) const {
         return tasks[static_cast<std::size_t>(task - 1)].windows[static_cast<std::size_t>(window - 1)];
     }
+    bool operator==(const WindowsRun&) const = default;
 };
 
 }  // namespace tvx

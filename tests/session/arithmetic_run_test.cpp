@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "arithmetic/arithmetic_tasks.h"
+#include "console/virtual_backend.h"
 #include "session/arithmetic_helpers.h"
 #include "shell/screen_kit.h"
 
@@ -158,33 +160,67 @@ TEST(ArithmeticRun, AllResultsAndSumsRightScoreTheMaximumAndTheWaitsFollowThePer
     EXPECT_EQ(evenGradeOperations, (std::set<char>{'+', '-', '*', ':'}));
 }
 
+// A seed from which task 1 of a game of this grade draws a first number of `digits` digits.
+std::uint64_t seedForFirstNumber(int grade, std::size_t digits) {
+    VirtualBackend backend;
+    Console console{backend};
+    Session session{console, "."};
+    for (std::uint64_t seed = 1;; ++seed) {
+        backend.setNextSeed(seed);
+        if (std::to_string(drawGameTask(session, grade).first).size() == digits) return seed;
+    }
+}
+
+struct FirstNumberCase {
+    const char* name;
+    int grade;
+    std::size_t digits;
+    int column;      // of the first digit on screen row 12
+    int panelRight;  // the panel spans columns 23 to this, rows 11 to 13
+};
+
+// The first number stands in its panel without shadow, from column 28 with one or two digits,
+// 27 with three and 26 with the four of 1000, so that it ends in column 29 from two digits on.
 TEST(ArithmeticRun, TheFirstNumberStandsInItsPanelWithoutShadow) {
-    Driver d;
-    startGame(d, 1);
-    enterField(d);
-    const auto& presents = d.presents();
-    const TextScreen* panel = nullptr;
-    for (const auto& p : presents)
-        if (auto spot = numberInPlayArea(p.screen); spot && spot->bg == 5) panel = &p.screen;
-    ASSERT_NE(panel, nullptr);
-    // Grade 1 first numbers have two digits: the wide panel, the number from column 28.
-    expectArea(*panel, 23, 11, 34, 13, 5);
-    expectArea(*panel, 35, 12, 36, 14, 1);
-    std::optional<Spot> spot = numberInPlayArea(*panel);
-    EXPECT_EQ(spot->column, 28);
-    EXPECT_EQ(spot->row, 12);
-    expectColours(*panel, 28, 12, 5, 15);
-    EXPECT_FALSE(panel->cursorVisible());
-    // The result panel with its shadow, the cursor at its input place.
-    const TextScreen& s = d.screen();
-    expectArea(s, 59, 3, 71, 7, 5);
-    expectArea(s, 72, 4, 73, 8, 0);
-    expectArea(s, 61, 8, 73, 8, 0);
-    expectText(s, 59, 4, "  Ergebnis:", 5, 15);
-    EXPECT_TRUE(s.cursorVisible());
-    EXPECT_EQ(s.cursorColumn(), 61);
-    EXPECT_EQ(s.cursorRow(), 6);
-    expectArea(s, 9, 4, 47, 20, 1);
+    const FirstNumberCase cases[] = {
+        {"one digit", 2, 1, 28, 33},
+        {"two digits", 1, 2, 28, 34},
+        {"three digits", 7, 3, 27, 33},
+        {"the four digits of 1000", 8, 4, 26, 33},
+    };
+    for (const FirstNumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t seed = seedForFirstNumber(c.grade, c.digits);
+        Driver d;
+        startGame(d, c.grade);
+        d.press(key::kReturn);
+        d.backend().setNextSeed(seed);
+        d.press(key::kReturn);
+        const TextScreen* panel = nullptr;
+        for (const auto& p : d.presents())
+            if (auto spot = numberInPlayArea(p.screen); spot && spot->bg == 5) panel = &p.screen;
+        ASSERT_NE(panel, nullptr);
+        std::optional<Spot> spot = numberInPlayArea(*panel);
+        EXPECT_EQ(spot->text.size(), c.digits) << spot->text;
+        EXPECT_EQ(spot->text, std::to_string(d.session().gameRun.tasks[0].first));
+        EXPECT_EQ(spot->column, c.column);
+        EXPECT_EQ(spot->row, 12);
+        expectColours(*panel, c.column, 12, 5, 15);
+        expectArea(*panel, 23, 11, c.panelRight, 13, 5);
+        expectArea(*panel, c.panelRight + 1, 11, c.panelRight + 3, 14, 1);
+        expectArea(*panel, 23, 14, c.panelRight, 14, 1);
+        EXPECT_FALSE(panel->cursorVisible());
+        // The result panel with its shadow, the cursor at its input place.
+        const TextScreen& s = d.screen();
+        expectArea(s, 59, 3, 71, 7, 5);
+        expectArea(s, 72, 4, 73, 8, 0);
+        expectArea(s, 61, 8, 73, 8, 0);
+        expectText(s, 59, 4, "  Ergebnis:", 5, 15);
+        EXPECT_TRUE(s.cursorVisible());
+        EXPECT_EQ(s.cursorColumn(), 61);
+        EXPECT_EQ(s.cursorRow(), 6);
+        expectArea(s, 9, 4, 47, 20, 1);
+    }
 }
 
 struct LimitCase {
@@ -244,6 +280,28 @@ TEST(ArithmeticRun, AnswerLimitsAreTwelveAndTwentySecondsAndNotScaled) {
         ASSERT_TRUE(asksResult(d.screen())) << dump(d.screen());
         typeLineAfter(d, std::to_string(shownTask(d, 2).result()), 0);
         EXPECT_EQ(asksSum(d.screen()), c.resultInTime && c.sumInTime) << dump(d.screen());
+    }
+}
+
+// A result that is wrong and late as well is a wrong result: the short note, and only one
+// error for it.
+TEST(ArithmeticRun, AWrongResultCountsBeforeALateOne) {
+    for (std::int64_t delay : {12001, 30000}) {
+        SCOPED_TRACE(delay);
+        Driver d;
+        startGame(d, 1);
+        enterField(d);
+        int total = 0;
+        answerTask(d, 1, total, {.result = 99, .resultDelayMs = delay});
+        const TextScreen& s = d.screen();
+        expectArea(s, 59, 19, 71, 21, 7);
+        expectText(s, 59, 20, "  1.Fehler!", 7, 4);
+        expectArea(s, 59, 15, 73, 18, 1);  // nothing of the late note above it
+        EXPECT_EQ(d.session().gameRun.errors, 1);
+        EXPECT_EQ(d.session().gameRun.tasks[0].points, 0);
+        d.press(key::kReturn);
+        ASSERT_TRUE(asksResult(d.screen())) << dump(d.screen());
+        EXPECT_TRUE(showsTaskLine(d.screen(), 2));
     }
 }
 

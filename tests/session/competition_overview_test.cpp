@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "competition/competition.h"
@@ -151,14 +152,64 @@ TEST(BestResultsOverview, APartBrokenOffInsideItsExerciseIsNoBrokenOffCompetitio
     expectText(s, 1, 25, "  Sie haben in diesem Wettbewerb 0 von 54 möglichen Punkten erreicht.");
 }
 
+// Every record of two sessions, by name; the console and the directories are the same anyway.
+void expectSameRecords(const Session& a, const Session& b) {
+    EXPECT_TRUE(a.time == b.time) << "time";
+    EXPECT_TRUE(a.bests == b.bests) << "bests";
+    EXPECT_TRUE(a.competition == b.competition) << "competition";
+    EXPECT_EQ(a.arithmeticPfZ, b.arithmeticPfZ);
+    EXPECT_TRUE(a.menuKeys == b.menuKeys) << "menuKeys";
+    EXPECT_TRUE(a.history == b.history) << "history";
+    EXPECT_TRUE(a.timeRecord == b.timeRecord) << "timeRecord";
+    EXPECT_TRUE(a.player == b.player) << "player";
+    EXPECT_TRUE(a.stamp == b.stamp) << "stamp";
+    EXPECT_TRUE(a.distraction == b.distraction) << "distraction";
+    EXPECT_TRUE(a.capitals == b.capitals) << "capitals";
+    EXPECT_TRUE(a.textDistraction == b.textDistraction) << "textDistraction";
+    EXPECT_TRUE(a.memorizeRun == b.memorizeRun) << "memorizeRun";
+    EXPECT_EQ(a.distractionMark, b.distractionMark);
+    EXPECT_TRUE(a.symbols == b.symbols) << "symbols";
+    EXPECT_TRUE(a.letterRun == b.letterRun) << "letterRun";
+    EXPECT_TRUE(a.gameRun == b.gameRun) << "gameRun";
+    EXPECT_TRUE(a.windowsRun == b.windowsRun) << "windowsRun";
+}
+
+// Shown over a session full of results, the overview leaves every record as it found it,
+// also after keys other than Return.
 TEST(BestResultsOverview, ChangesNothingAndWaitsForReturn) {
     Driver d;
-    showOverview(d, [](Session& s) { s.bests[ExerciseKind::Letters].score = 12; });
+    std::optional<Session> before;
+    showOverview(d, [&before](Session& s) {
+        s.time.prozentfaktorZeit = 37;
+        s.time.recomputeTimeFactor();
+        s.bests[ExerciseKind::Memorize] = {82, 38, true, 0};
+        s.bests.memorizeMark = 'T';
+        s.bests[ExerciseKind::Windows] = {36, 100, false, -1};
+        s.bests[ExerciseKind::Letters] = {12, 9999, false, -1};
+        s.bests[ExerciseKind::Arithmetic] = {6, 200, false, -1};
+        auto& p = s.competition.parts;
+        p[0] = played(1, 'm', 1, 70, 82, 'T');
+        p[2] = played(2, 'k', 2, 0, 48);
+        p[2].partKind = 'f';
+        p[4] = played(3, 'a', 7, 0, 0);
+        p[4].partKind = 'g';
+        s.competition.competitionPfZ = 38;
+        s.arithmeticPfZ = 250;
+        s.menuKeys.main = 'E';
+        s.gameRun.score = 6;
+        s.letterRun.score = 12;
+        s.windowsRun.score = 36;
+        s.memorizeRun.score = 82;
+        before.emplace(s);
+    });
+    ASSERT_TRUE(before);
+    expectText(d.screen(), 1, 25, "  Der Wettbewerb wurde abgebrochen.");
     d.type("x");
+    d.press({0, 72});
     EXPECT_FALSE(d.finished());
     d.press(key::kReturn);
     EXPECT_TRUE(d.finished());
-    EXPECT_EQ(d.session().bests[ExerciseKind::Letters].score, 12);
+    expectSameRecords(*before, d.session());
 }
 
 }  // namespace

@@ -25,10 +25,16 @@ struct PartSpec {
     char gradeKey;
 };
 
-// A competition of these parts, started straight from its set-up as the main menu would.
-void startCompetition(Driver& d, std::vector<PartSpec> parts, bool distraction = false) {
-    d.start([parts, distraction](Session& s) {
+// A competition of these parts, started straight from its set-up as the main menu would, with
+// `percentage` the Prozentfaktor_Zeit in force. The arithmetic game's own working copy holds
+// another value, which no part may take.
+void startCompetition(Driver& d, std::vector<PartSpec> parts, bool distraction = false,
+                      std::int16_t percentage = 100) {
+    d.start([parts, distraction, percentage](Session& s) {
         s.distraction.enabled = distraction;
+        s.time.prozentfaktorZeit = percentage;
+        s.time.recomputeTimeFactor();
+        s.arithmeticPfZ = 250;
         competitionSetup(s);
         return 0;
     });
@@ -142,7 +148,7 @@ TEST(CompetitionRun, MemorizePartsScoredAndShownInTheResultsTable) {
 
 TEST(CompetitionRun, AllFourKindsPlayedThroughToTheResultsTable) {
     Driver d;
-    startCompetition(d, {{'m', '1'}, {'F', '1'}, {'b', '1'}, {'g', '1'}, {'a', 0}, {'a', 0}});
+    startCompetition(d, {{'m', '1'}, {'F', '1'}, {'b', '1'}, {'g', '1'}, {'a', 0}, {'a', 0}}, false, 37);
     playMemorizePart(d);
 
     ASSERT_TRUE(showsAnnouncement(d.screen(), 2)) << test::dump(d.screen());
@@ -162,12 +168,14 @@ TEST(CompetitionRun, AllFourKindsPlayedThroughToTheResultsTable) {
     test::enterField(d);
     int total = 0;
     for (int i = 1; i <= 12; ++i) test::answerTask(d, i, total);
+    EXPECT_EQ(d.session().gameRun.percentage, 37);
     d.press(key::kReturn);  // the game's score panel
     d.type("N");
 
     ASSERT_TRUE(test::textIs(d.screen(), 9, 7, "    Schluß des Wettbewerbs")) << test::dump(d.screen());
     d.type("E");
     const TextScreen& t = d.screen();
+    expectText(t, 4, 2, "Die Ergebnisse des zuletzt durchgeführten Wettbewerbs (Prozentf._Zeit = 37)");
     struct Row {
         int row;
         const char* label;
@@ -192,7 +200,38 @@ TEST(CompetitionRun, AllFourKindsPlayedThroughToTheResultsTable) {
     EXPECT_EQ(b[ExerciseKind::Windows].score, 36);
     EXPECT_EQ(b[ExerciseKind::Letters].score, 42);
     EXPECT_EQ(b[ExerciseKind::Arithmetic].score, 48);
-    for (ExerciseKind k : kAllKinds) EXPECT_EQ(b[k].scorePfZ, 100);
+    for (ExerciseKind k : kAllKinds) EXPECT_EQ(b[k].scorePfZ, 37) << static_cast<int>(k);
+}
+
+// A game broken off while a number runs is no broken-off part: it keeps the points it earned
+// against the game's possible points, and the competition goes on with the next part.
+TEST(CompetitionRun, AGameBrokenOffInPlayKeepsItsPointsAsAPlayedPart) {
+    Driver d;
+    startCompetition(d, {{'G', '1'}, {'f', '1'}, {'a', 0}, {'a', 0}, {'a', 0}, {'a', 0}});
+    d.press(key::kReturn);  // announcement
+    test::enterField(d);
+    int total = 0;
+    test::answerTask(d, 1, total);
+    test::answerTaskThenPress(d, 2, total, {key::kEsc});
+    ASSERT_TRUE(test::asksAbort(d.screen())) << test::dump(d.screen());
+    d.type("J");
+    ASSERT_TRUE(d.session().gameRun.abortedInPlay);
+    d.press(key::kReturn);  // the game's score panel
+    d.type("N");
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 2)) << test::dump(d.screen());
+    breakOffAtStartScreen(d);
+    d.type("e");
+    const TextScreen& t = d.screen();
+    expectText(t, 3, 9, "1.");
+    EXPECT_EQ(test::textAt(t, 10, 9, 24), "Spiel Grundrechenarten  ");
+    expectText(t, 48, 9, " 1");
+    expectText(t, 60, 9, "  8");
+    expectText(t, 72, 9, " 48");
+    expectText(t, 1, 24, "  Sie haben in diesem Wettbewerb 8 von 84 möglichen Punkten erreicht.");
+    const CompetitionPart& game = d.session().competition.parts[0];
+    EXPECT_EQ(game.partResult, 'G');
+    EXPECT_EQ(game.partScore, 8);
+    EXPECT_EQ(game.partMaximum, 48);
 }
 
 TEST(CompetitionRun, PartsBrokenOffAtTheirStartScreensCountNoughtOfTheirMaximum) {
@@ -260,20 +299,30 @@ TEST(CompetitionRun, DistractionMarkIsTheFirstDistractionOfTheMemorizePart) {
     }
 }
 
+// The Prozentfaktor_Zeit in force when the competition starts is the competition's, and a game
+// part plays at it, also as the first part of the first competition, not at the game's own
+// working copy: its first number stands for 37 % of 6 s, each step of the second number for
+// 37 % of its 1.1 s, and the best it raises carries 37.
 TEST(CompetitionRun, TakesThePercentageInForce) {
     Driver d;
-    d.start([](Session& s) {
-        s.distraction.enabled = false;
-        s.time.prozentfaktorZeit = 37;
-        s.time.recomputeTimeFactor();
-        competitionSetup(s);
-        return 0;
-    });
-    d.press(key::kReturn);
-    for (const char* line : {"m", "1", "a", "a", "a", "a", "a"}) d.typeLine(line);
-    d.type(" ");
-    d.press(key::kReturn);
+    startCompetition(d, {{'g', '2'}, {'a', 0}, {'a', 0}, {'a', 0}, {'a', 0}, {'a', 0}}, false, 37);
+    ASSERT_TRUE(showsAnnouncement(d.screen(), 1)) << test::dump(d.screen());
     EXPECT_EQ(d.session().competition.competitionPfZ, 37);
+    d.press(key::kReturn);
+    test::enterField(d);
+    const test::ShownTask task = test::shownTask(d, 1);
+    ASSERT_GE(task.firstAt, 0);
+    ASSERT_GE(task.stepAt.size(), 2u);
+    EXPECT_EQ(task.pauseAt - task.firstAt, scaledMs(37, 6000));
+    EXPECT_EQ(task.stepAt[0] - task.pauseAt, scaledMs(37, 6000));
+    EXPECT_EQ(task.stepAt[1] - task.stepAt[0], scaledMs(37, 1100));
+    int total = 0;
+    test::answerTask(d, 1, total);
+    EXPECT_EQ(d.session().gameRun.percentage, 37);
+    const KindBest& best = d.session().bests[ExerciseKind::Arithmetic];
+    EXPECT_EQ(best.score, 6);
+    EXPECT_EQ(best.scorePfZ, 37);
+    EXPECT_EQ(d.session().arithmeticPfZ, 250);
 }
 
 TEST(CompetitionRun, ASignalInTheMiddleStillSavesTheUnsavedBests) {

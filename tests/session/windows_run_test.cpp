@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,6 +172,37 @@ TEST(WindowsRun, GradeThreeShowsTheCrossInRandomOrderButAsksTwoFourSixEight) {
         EXPECT_EQ(d.session().windowsRun.score, 48);
     }
     EXPECT_GT(orders.size(), 2u);
+}
+
+// The order of the cross is uniform over all 24 orders. The virtual console's seeds are a fixed
+// sequence, so the counts of these 480 tasks are always the same: every order turns up, and
+// the chi-square statistic stays below 60, which a uniform draw exceeds with a probability of
+// 4e-5 (23 degrees of freedom). A draw from fewer orders, a rotation of 2, 4, 6, 8 for
+// instance, misses orders and lies far above it.
+TEST(WindowsRun, GradeThreeDrawsEveryOrderOfTheCrossEquallyOften) {
+    constexpr int kRuns = 160;
+    Driver d;
+    d.start([](Session& s) {
+        for (int run = 0; run < kRuns; ++run) runMemorizeWindows(s, '3');
+        return 0;
+    });
+    std::map<std::vector<int>, int> count;
+    for (int run = 0; run < kRuns; ++run) {
+        for (const auto& task : playWindowsRun(d, false)) ++count[windowNumbers(task)];
+        test::toSummary(d);
+        d.press(key::kReturn);
+    }
+    ASSERT_TRUE(d.finished());
+    std::vector<int> order{2, 4, 6, 8};
+    const double expected = 3.0 * kRuns / 24;
+    double chiSquare = 0;
+    do {
+        const int n = count[order];
+        EXPECT_GT(n, 0) << "never shown: " << testing::PrintToString(order);
+        chiSquare += (n - expected) * (n - expected) / expected;
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(count.size(), 24u);
+    EXPECT_LT(chiSquare, 60.0);
 }
 
 TEST(WindowsRun, GradeOneAlwaysShowsTheCrossInItsOwnOrder) {

@@ -406,6 +406,58 @@ TEST(LetterDraws, CoefficientsCoverExactlyTheirRanges) {
     }
 }
 
+// The draws of a task come in one fixed order after one reseed: K1, K2, K3, K7, K4, K5, K6,
+// then the index into the band. A second console, reseeded from the same seeds, makes these
+// draws one by one; a task built from them must be the one picked.
+TEST(LetterDraws, ATaskDrawsItsCoefficientsThenItsIndexAfterOneReseed) {
+    Draws program, mirror;
+    const LetterValues letters{3, 7, 2, 5};
+    program.session.letterRun.letters = letters;
+    Console& m = mirror.console;
+    auto draw = [&m](int lo, int hi) { return lo + m.random(hi - lo + 1); };
+    for (int g = 1; g <= 9; ++g) {
+        for (int i = 1; i <= 6; ++i) {
+            SCOPED_TRACE("grade " + std::to_string(g) + " task " + std::to_string(i));
+            for (int round = 0; round < 20; ++round) {
+                const LetterTask picked = pickLetterTask(program.session, g, i);
+                m.reseedFromClock();
+                LetterCoefficients k;
+                k.k1 = static_cast<std::uint8_t>(draw(0, 10));
+                k.k2 = static_cast<std::uint8_t>(draw(51, 99));
+                k.k3 = static_cast<std::uint8_t>(draw(0, 10));
+                k.k7 = static_cast<std::uint16_t>(draw(100, 500));
+                k.k4 = static_cast<std::uint8_t>(draw(1, 5));
+                k.k5 = static_cast<std::uint8_t>(draw(101, 200));
+                k.k6 = static_cast<std::uint8_t>(draw(20, 30));
+                const std::vector<LetterTask> band = buildLetterBand(letterBandFor(g, i), letters, k);
+                const LetterTask& want =
+                    band[static_cast<std::size_t>(m.random(static_cast<int>(band.size())))];
+                ASSERT_EQ(picked.text, want.text) << "round " << round;
+                ASSERT_EQ(picked.value, want.value) << picked.text;
+            }
+        }
+    }
+}
+
+// The letter values likewise: one reseed, then A, B, C and D in this order.
+TEST(LetterDraws, TheLetterValuesAreDrawnInOrderAfterOneReseed) {
+    for (int grade : {1, 4, 8}) {
+        SCOPED_TRACE(grade);
+        Draws program, mirror;
+        for (int round = 0; round < 20; ++round) {
+            drawLetterValues(program.session, grade);
+            mirror.console.reseedFromClock();
+            LetterValues want;
+            want.a = static_cast<std::uint8_t>(mirror.console.random(11));
+            want.b = static_cast<std::uint8_t>(mirror.console.random(11));
+            if (grade >= 4) want.c = static_cast<std::uint8_t>(mirror.console.random(11));
+            if (grade >= 8) want.d = static_cast<std::uint8_t>(mirror.console.random(11));
+            const LetterValues& got = program.session.letterRun.letters;
+            ASSERT_EQ(asLetters(got), asLetters(want)) << "round " << round;
+        }
+    }
+}
+
 TEST(LetterDraws, EachGradeDrawsItsLettersFromZeroToTen) {
     struct Case {
         int grade;
