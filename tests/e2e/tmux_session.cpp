@@ -187,9 +187,16 @@ void TmuxSession::start(const std::string& extraEnvironment, Title title, const 
                           extraEnvironment + " " +
                           (program.empty() ? shellQuoted(TALVOREX_BINARY) : program) +
                           "; echo \"[exit $?]\"; stty -a; exec sleep 600";
-    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) +
-         " -y " + std::to_string(rows_) + " " + shellQuoted(command));
+    newSession(conf, command);
     passTitle(title);
+}
+
+// new-session -d says nothing when it has started the server and the session.
+void TmuxSession::newSession(const std::filesystem::path& conf, const std::string& command) {
+    const std::string said = tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " +
+                                  std::to_string(columns_) + " -y " + std::to_string(rows_) + " " +
+                                  shellQuoted(command));
+    if (!said.empty()) ADD_FAILURE() << "tmux could not start the session: " << said;
 }
 
 void TmuxSession::startInShell(const std::string& command, Title title) {
@@ -197,8 +204,7 @@ void TmuxSession::startInShell(const std::string& command, Title title) {
     std::ofstream(conf) << "set -g default-terminal tmux-256color\n"
                            "set -g status off\n"
                            "set -sg escape-time 0\n";
-    tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) +
-         " -y " + std::to_string(rows_) + " " + shellQuoted("env PS1='$ ' bash --norc --noprofile -i"));
+    newSession(conf, "env PS1='$ ' bash --norc --noprofile -i");
     waitFor("$");
     text("cd " + shellQuoted(dir().string()) + " && " + sessionEnvironment(dir()) + " " +
          (command.empty() ? shellQuoted(TALVOREX_BINARY) : command));

@@ -62,6 +62,7 @@ public:
 
 private:
     std::string tmux(const std::string& args);
+    void newSession(const std::filesystem::path& conf, const std::string& command);
     static bool picturesColoursIn(const std::string& capture);
     void passTitle(Title title);
 
