@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "arithmetic/arithmetic_tasks.h"
-#include "history/run_history.h"
 #include "shell/screen_kit.h"
 
 namespace tvx {
@@ -86,7 +85,6 @@ void showGameEnd(Session& s, int grade) {
     writeAt(s, 1, 2,
             "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(possiblePoints(grade), 3) +
                 " Punkten erreicht.");
-    recordRun(s, {ExerciseKind::Arithmetic, grade, run.score, possiblePoints(grade), run.percentage, ' '});
     waitForReturn(s);
     paintBlue(s, 21, 7, 65, 9);
     paintBlue(s, 19, 6, 63, 8);
