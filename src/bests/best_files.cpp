@@ -87,13 +87,6 @@ RecordFile bestFile(const Session& s, ExerciseKind kind) {
     return RecordFile(s.file(bestFileName(kind)), bestRecordSize(kind));
 }
 
-// Nothing of this name at all; a directory or another non-file in its place does not count,
-// it is reported as unreadable instead of being overwritten.
-bool nothingAt(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found;
-}
-
 void createWithSpareRecord(const RecordFile& file, ExerciseKind kind) {
     file.create({encodeBestRecord(kind, spareBestRecord(kind))});
 }
@@ -192,7 +185,7 @@ BestRecord BestTable::record(std::size_t index) const { return decodeBestRecord(
 std::optional<BestTable> readBestTable(Session& s, ExerciseKind kind, NoticeForm form) {
     RecordFile file = bestFile(s, kind);
     BestTable table{kind, {}, 1};
-    if (nothingAt(file.path())) {
+    if (!fileExists(s, bestFileName(kind))) {
         // Deleted while the program runs: read as the file it will be created as.
         table.records.push_back(encodeBestRecord(kind, spareBestRecord(kind)));
         return table;
@@ -214,7 +207,7 @@ std::optional<BestTable> readBestTable(Session& s, ExerciseKind kind, NoticeForm
 
 void prepareBestValuesFile(Session& s, ExerciseKind kind) {
     RecordFile file = bestFile(s, kind);
-    if (nothingAt(file.path())) createWithSpareRecord(file, kind);
+    if (!fileExists(s, bestFileName(kind))) createWithSpareRecord(file, kind);
     std::optional<BestTable> table = readBestTable(s, kind, NoticeForm::StartUp);
     if (table && table->fileRecords > kMaxBestRecords) file.truncate(1);
 }
@@ -228,7 +221,7 @@ bool appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::in
     }
     RecordFile file = bestFile(s, kind);
     // A file deleted while the program runs is made anew rather than losing this result.
-    if (nothingAt(file.path())) createWithSpareRecord(file, kind);
+    if (!fileExists(s, bestFileName(kind))) createWithSpareRecord(file, kind);
     std::optional<BestTable> table = readBestTable(s, kind, NoticeForm::Append);
     if (!table) return false;
     std::size_t count = table->count();

@@ -125,11 +125,6 @@ bool writeBeside(const std::filesystem::path& path, const Bytes& content, const 
 RecordFile::RecordFile(std::filesystem::path path, std::size_t recordSize)
     : path_(std::move(path)), recordSize_(recordSize) {}
 
-bool RecordFile::exists() const {
-    struct stat st {};
-    return ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void RecordFile::create(const std::vector<Bytes>& records) const {
     writeBeside(path_, joined(records), nullptr);
 }

@@ -58,8 +58,6 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::size_t recordSize() const { return recordSize_; }
 
-    // A regular file of this name in its directory.
-    bool exists() const;
     // Makes the file anew with these records: written beside it and renamed into its place, so
     // that a crash leaves no file or the whole new one, never a truncated one. Throws RuntimeError.
     void create(const std::vector<Bytes>& records) const;

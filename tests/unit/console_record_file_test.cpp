@@ -39,7 +39,6 @@ TEST(RecordFile, ReadsWholeRecordsAndReportsAnythingElseAsAShortRead) {
 TEST(RecordFile, SomethingOtherThanAFileIsUnreadableAndNeverBlocks) {
     TempDir dir;
     RecordFile missing(dir.path() / "none", 37);
-    EXPECT_FALSE(missing.exists());
     EXPECT_EQ(missing.readAll(100).code, ioerror::kFileNotFound);
     std::filesystem::create_directory(dir.path() / "dir");
     EXPECT_EQ(RecordFile(dir.path() / "dir", 37).readAll(100).code, ioerror::kAccessDenied);
