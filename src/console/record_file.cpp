@@ -17,7 +17,10 @@ int ioErrorNumber(int e, int fallback) {
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EROFS: return ioerror::kAccessDenied;
+        case EROFS:
+        case ELOOP:  // a symbolic link where a file was expected
+        case ENXIO:  // a pipe nobody reads
+            return ioerror::kAccessDenied;
         case EBADF: return ioerror::kFileNotOpen;
         default: return fallback;
     }
@@ -47,6 +50,20 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
         data += n;
         size -= static_cast<std::size_t>(n);
         offset += n;
+    }
+}
+
+// A text file opened for writing by its own name only: a symbolic link planted in its place
+// (in a shared folder, say) is refused rather than followed to the file it points at, and a
+// pipe or device there neither blocks the program nor is written to.
+void openTextFile(Fd& f, const std::filesystem::path& path, int flags, int fallback, const char* what) {
+    f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0644);
+    if (f.fd < 0) fail(fallback, what, path);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) fail(fallback, what, path);
+    if (!S_ISREG(st.st_mode)) {
+        errno = EACCES;
+        fail(fallback, what, path);
     }
 }
 
@@ -224,13 +241,13 @@ void removeStaleTemporaries(const std::filesystem::path& directory, const std::v
 }
 
 void createEmptyTextFile(const std::filesystem::path& path) {
-    Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (f.fd < 0) fail(ioerror::kAccessDenied, "Anlegen von", path);
+    Fd f;
+    openTextFile(f, path, O_TRUNC, ioerror::kAccessDenied, "Anlegen von");
 }
 
 void appendToTextFile(const std::filesystem::path& path, std::string_view bytes) {
-    Fd f{::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
-    if (f.fd < 0) fail(ioerror::kFileNotOpen, "Öffnen von", path);
+    Fd f;
+    openTextFile(f, path, O_APPEND, ioerror::kFileNotOpen, "Öffnen von");
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     std::size_t size = bytes.size();
     while (size > 0) {
