@@ -13,6 +13,7 @@ namespace {
 
 struct KindFile {
     std::string_view name;
+    std::string_view title;
     std::array<std::string_view, 4> noticeNames;  // by NoticeForm
     std::string_view warningKindText;             // free-slot warning, row 7
     std::string_view warningFileName;             // free-slot warning, row 14
@@ -22,24 +23,28 @@ struct KindFile {
 
 constexpr KindFile kKindFiles[] = {
     {"BEST_Mer.ERG",
+     "MERKEN und WIEDERGEBEN",
      {"BEST_Mer.ERG", "BEST_Mer.ERG", "BEST_Mer.ERG", "BEST_Mer.ERG"},
      "   Zu MERKEN u. WIEDERGEBEN ist jetzt nur noch Speicherplatz für "_cp,
      "BEST_MER.ERG",
      "   werden alle vorher gespeicherten Daten zu MERKEN u. WIEDERGEBEN gelöscht."_cp,
      ""},
     {"BEST_M_F.ERG",
+     "MERKEN und WIEDERGEBEN (mit Fenstern)",
      {"BEST_M_F.ERG", "BEST_M_F.ERG", "BEST_M_F.ERG", "BEST_M_F.ERG"},
      "   Zu MERKEN u. WIEDERG. (m. Fenst.) ist jetzt nur noch Speicherplatz für "_cp,
      "BEST_M_F.ERG",
      "   werden alle vorher gespeicherten Daten zu MERKEN u. WIEDERG. (m. Fenst.)",
      "   gelöscht."_cp},
     {"BEST_bu.ERG",
+     "RECHNEN mit BUCHSTABEN",
      {"BEST_bu.ERG", "BEST_BU.ERG", "BEST_bu.ERG", "BEST_bu.ERG"},
      "   Zu RECHNEN mit BUCHSTABEN ist jetzt nur noch Speicherplatz für "_cp,
      "BEST_BU.ERG",
      "   werden alle vorher gespeicherten Daten zu RECHNEN mit BUCHSTABEN gelöscht."_cp,
      ""},
     {"BEST_Sp.ERG",
+     "SPIEL mit GRUNDRECHENARTEN",
      {"BEST_SP.ERG", "BEST_SP.ERG", "BEST_Sp.ERG", "BEST_Sp.ERG"},
      "   Zu SPIEL m. GRUNDRECHENARTEN ist jetzt nur noch Speicherplatz für "_cp,
      "BEST_SP.ERG",
@@ -143,6 +148,8 @@ std::string_view logLabel(ExerciseKind kind) {
 }  // namespace
 
 std::string_view bestFileName(ExerciseKind kind) { return kindFile(kind).name; }
+
+std::string_view kindTitle(ExerciseKind kind) { return kindFile(kind).title; }
 
 std::string_view noticeName(ExerciseKind kind, NoticeForm form) {
     return kindFile(kind).noticeNames[static_cast<int>(form)];
