@@ -149,7 +149,9 @@ void RecordFile::create(const std::vector<Bytes>& records) const {
 RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) const {
     RecordReadResult result;
     // Non-blocking, so that a pipe or device in the file's place cannot stop the program here.
-    int mode = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
+    // A file to be written is taken by its own name only: a link planted in its place counts
+    // as unreadable, so that nothing is ever written through it.
+    int mode = access == Access::ReadWrite ? O_RDWR | O_NOFOLLOW : O_RDONLY;
     Fd f{::open(path_.c_str(), mode | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd < 0) {
         result.code = ioErrorNumber(errno, ioerror::kDiskRead);
@@ -185,20 +187,21 @@ RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) cons
 }
 
 void RecordFile::writeRecord(std::uint64_t index, const Bytes& record) const {
-    Fd f{::open(path_.c_str(), O_WRONLY | O_CLOEXEC)};
+    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (f.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
     writeAll(f.fd, record.data(), record.size(), static_cast<off_t>(index * recordSize_), path_);
     if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
 }
 
 void RecordFile::truncate(std::uint64_t keep) const {
-    if (::truncate(path_.c_str(), static_cast<off_t>(keep * recordSize_)) != 0)
+    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (f.fd < 0 || ::ftruncate(f.fd, static_cast<off_t>(keep * recordSize_)) != 0)
         fail(ioerror::kDiskWrite, "Kürzen von", path_);
 }
 
 void RecordFile::rewriteFront(const std::vector<Bytes>& records) const {
     Bytes content = joined(records);
-    Fd old{::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    Fd old{::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat st {};
     if (old.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
     if (::fstat(old.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -216,7 +219,7 @@ void RecordFile::rewriteFront(const std::vector<Bytes>& records) const {
     }
     if (writeBeside(path_, content, &st)) return;
     // No file can be made beside it: the records go over the old ones, the rest stays.
-    Fd f{::open(path_.c_str(), O_WRONLY | O_CLOEXEC)};
+    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (f.fd < 0) fail(ioerror::kAccessDenied, "Öffnen von", path_);
     writeAll(f.fd, content.data(), front, 0, path_);
     if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);

@@ -48,7 +48,8 @@ struct RecordReadResult {
 };
 
 // How a record file is opened for reading. A file the program writes to later is opened
-// for writing as well, so that one it could not write counts as unreadable from the start.
+// for writing as well, so that one it could not write counts as unreadable from the start;
+// like every write, that open does not follow a symbolic link.
 enum class Access { Read, ReadWrite };
 
 class RecordFile {

@@ -111,6 +111,30 @@ TEST(BestFileReadability, ABadLengthOrADirectoryGivesTheNoticeAndNothingIsAppend
     }
 }
 
+// A best-values file that is a link planted in a shared folder: its target is neither cut back
+// at the start nor appended to, however many records it holds.
+TEST(BestFileReadability, ALinkInTheFilesPlaceIsUnreadableAndItsTargetUntouched) {
+    Driver d;
+    test::TempDir elsewhere;
+    test::writeNumberedResults(elsewhere.path(), G, 150);
+    const auto target = bestPath(elsewhere.path(), G);
+    const Bytes before = fileBytes(target);
+    std::filesystem::create_symlink(target, bestPath(d.dir(), G));
+    d.start([](Session& s) {
+        prepareBestValuesFile(s, G);
+        labelSave(s);
+        return appendBestRecord(s, G, 30, 100, false) ? 1 : 0;
+    });
+    ASSERT_TRUE(showsNotice(d.screen(), "BEST_SP.ERG"));
+    d.press(key::kReturn);
+    ASSERT_TRUE(showsNotice(d.screen(), "BEST_SP.ERG"));
+    d.press(key::kReturn);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.exitCode(), 0);
+    EXPECT_EQ(fileBytes(target), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(bestPath(d.dir(), G)));
+}
+
 TEST(BestFileReadability, EachOperationNamesTheFileInItsOwnForm) {
     const std::pair<ExerciseKind, std::array<const char*, 4>> names[] = {
         {M, {"BEST_Mer.ERG", "BEST_Mer.ERG", "BEST_Mer.ERG", "BEST_Mer.ERG"}},
