@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bests/save_menu.h"
 #include "console/console.h"
 #include "console/record_file.h"
 #include "console/terminal_backend.h"
@@ -61,11 +62,13 @@ int main(int argc, char** argv) {
         try {
             int code = tvx::runProgram(session);
             terminal.restore();
+            std::fputs(tvx::lostBestsMessage(session).c_str(), stderr);
             std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
             return code;
         } catch (const tvx::RuntimeError& e) {
             terminal.restore();
             std::fprintf(stderr, "Laufzeitfehler %d: %s\n", e.number(), e.what());
+            std::fputs(tvx::lostBestsMessage(session).c_str(), stderr);
             std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
             return e.number();
         }

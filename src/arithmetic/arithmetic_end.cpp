@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "arithmetic/arithmetic_tasks.h"
-#include "history/run_history.h"
 #include "shell/screen_kit.h"
 
 namespace tvx {
@@ -59,10 +58,11 @@ void writeTaskRow(Session& s, int grade, int k) {
     if (played) {
         writeAt(s, 12, row, rightAligned(t.first, 3) + " " + t.sign + " " + rightAligned(t.second, 2));
         writeAt(s, 25, row, rightAligned(t.result, 3));
-        writeAt(s, 36, row, t.answered() ? rightAligned(t.answer, 3) : dash(3));
+        // A typed number keeps one blank before the next column, however long it is.
+        writeAt(s, 36, row, t.answered() ? rightAlignedWithin(t.answer, 3, 8) : dash(3));
         const bool sumShown = k <= run.sumsReached && t.sumAnswered();
         writeAt(s, 45, row, sumShown ? rightAligned(t.sum, 4) : dash(4));
-        writeAt(s, 53, row, sumShown ? rightAligned(t.sumAnswer, 4) : dash(4));
+        writeAt(s, 53, row, sumShown ? rightAlignedWithin(t.sumAnswer, 4, 9) : dash(4));
         std::string points = t.answered() ? rightAligned(t.points, 2) : rightAligned("0", 2);
         if (t.answered() && t.interrupted) points += rightAligned("U", 3);
         writeAt(s, 63, row, points);
@@ -86,7 +86,6 @@ void showGameEnd(Session& s, int grade) {
     writeAt(s, 1, 2,
             "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(possiblePoints(grade), 3) +
                 " Punkten erreicht.");
-    recordRun(s, {ExerciseKind::Arithmetic, grade, run.score, possiblePoints(grade), run.percentage, ' '});
     waitForReturn(s);
     paintBlue(s, 21, 7, 65, 9);
     paintBlue(s, 19, 6, 63, 8);

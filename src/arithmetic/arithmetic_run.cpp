@@ -6,6 +6,7 @@
 
 #include "arithmetic/arithmetic_end.h"
 #include "arithmetic/arithmetic_tasks.h"
+#include "history/run_history.h"
 #include "shell/dialogs.h"
 #include "shell/screen_kit.h"
 #include "shell/start_screens.h"
@@ -75,6 +76,15 @@ void raiseBest(Game& g, bool equalReplaces) {
         g.best.score = g.run.score;
         g.best.scorePfZ = g.percentage;
     }
+}
+
+// The game is over and its score final: the best and the history take it now, before any
+// notice or end screen that a signal or a closed terminal could cut short.
+void endGame(Game& g, bool equalReplaces) {
+    raiseBest(g, equalReplaces);
+    g.run.bestShown = g.best.score;
+    recordRun(g.s,
+              {ExerciseKind::Arithmetic, g.grade, g.run.score, possiblePoints(g.grade), g.percentage, ' '});
 }
 
 void startGame(Game& g) {
@@ -167,9 +177,7 @@ bool continueAfterEsc(Game& g, int i) {
         return true;
     }
     markNotPlayed(g.run, i);
-    // The score is final from the moment the end screen shows it.
-    raiseBest(g, true);
-    g.run.bestShown = g.best.score;
+    endGame(g, true);
     g.run.abortedInPlay = true;
     showGameEnd(s, g.grade);
     return false;
@@ -298,8 +306,7 @@ void takeResult(Game& g, int i) {
         run.resultsReached = static_cast<std::uint8_t>(i + 1);
         return;
     }
-    raiseBest(g, false);
-    run.bestShown = g.best.score;
+    endGame(g, false);
     showAbortNotice(s, 'z');
     showGameEnd(s, g.grade);
 }
@@ -331,6 +338,7 @@ void runArithmeticGame(Session& s, int grade, KindBest& best, std::int16_t& perc
     drawField(g);
     for (int i = 1; i <= kGameTasks; ++i)
         if (!playTask(g, i)) return;
+    endGame(g, false);
     showGameEnd(s, grade);
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 struct KindFile {
     std::string_view name;
+    std::string_view title;
     std::array<std::string_view, 4> noticeNames;  // by NoticeForm
     std::string_view warningKindText;             // free-slot warning, row 7
     std::string_view warningFileName;             // free-slot warning, row 14
@@ -22,24 +23,28 @@ struct KindFile {
 
 constexpr KindFile kKindFiles[] = {
     {"BEST_Mer.ERG",
+     "MERKEN und WIEDERGEBEN",
      {"BEST_Mer.ERG", "BEST_Mer.ERG", "BEST_Mer.ERG", "BEST_Mer.ERG"},
      "   Zu MERKEN u. WIEDERGEBEN ist jetzt nur noch Speicherplatz für "_cp,
      "BEST_MER.ERG",
      "   werden alle vorher gespeicherten Daten zu MERKEN u. WIEDERGEBEN gelöscht."_cp,
      ""},
     {"BEST_M_F.ERG",
+     "MERKEN und WIEDERGEBEN (mit Fenstern)",
      {"BEST_M_F.ERG", "BEST_M_F.ERG", "BEST_M_F.ERG", "BEST_M_F.ERG"},
      "   Zu MERKEN u. WIEDERG. (m. Fenst.) ist jetzt nur noch Speicherplatz für "_cp,
      "BEST_M_F.ERG",
      "   werden alle vorher gespeicherten Daten zu MERKEN u. WIEDERG. (m. Fenst.)",
      "   gelöscht."_cp},
     {"BEST_bu.ERG",
+     "RECHNEN mit BUCHSTABEN",
      {"BEST_bu.ERG", "BEST_BU.ERG", "BEST_bu.ERG", "BEST_bu.ERG"},
      "   Zu RECHNEN mit BUCHSTABEN ist jetzt nur noch Speicherplatz für "_cp,
      "BEST_BU.ERG",
      "   werden alle vorher gespeicherten Daten zu RECHNEN mit BUCHSTABEN gelöscht."_cp,
      ""},
     {"BEST_Sp.ERG",
+     "SPIEL mit GRUNDRECHENARTEN",
      {"BEST_SP.ERG", "BEST_SP.ERG", "BEST_Sp.ERG", "BEST_Sp.ERG"},
      "   Zu SPIEL m. GRUNDRECHENARTEN ist jetzt nur noch Speicherplatz für "_cp,
      "BEST_SP.ERG",
@@ -85,13 +90,6 @@ std::int16_t getInt16(const Bytes& b, std::size_t at) {
 
 RecordFile bestFile(const Session& s, ExerciseKind kind) {
     return RecordFile(s.file(bestFileName(kind)), bestRecordSize(kind));
-}
-
-// Nothing of this name at all; a directory or another non-file in its place does not count,
-// it is reported as unreadable instead of being overwritten.
-bool nothingAt(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found;
 }
 
 void createWithSpareRecord(const RecordFile& file, ExerciseKind kind) {
@@ -151,6 +149,8 @@ std::string_view logLabel(ExerciseKind kind) {
 
 std::string_view bestFileName(ExerciseKind kind) { return kindFile(kind).name; }
 
+std::string_view kindTitle(ExerciseKind kind) { return kindFile(kind).title; }
+
 std::string_view noticeName(ExerciseKind kind, NoticeForm form) {
     return kindFile(kind).noticeNames[static_cast<int>(form)];
 }
@@ -192,7 +192,7 @@ BestRecord BestTable::record(std::size_t index) const { return decodeBestRecord(
 std::optional<BestTable> readBestTable(Session& s, ExerciseKind kind, NoticeForm form) {
     RecordFile file = bestFile(s, kind);
     BestTable table{kind, {}, 1};
-    if (nothingAt(file.path())) {
+    if (!fileExists(s, bestFileName(kind))) {
         // Deleted while the program runs: read as the file it will be created as.
         table.records.push_back(encodeBestRecord(kind, spareBestRecord(kind)));
         return table;
@@ -214,7 +214,7 @@ std::optional<BestTable> readBestTable(Session& s, ExerciseKind kind, NoticeForm
 
 void prepareBestValuesFile(Session& s, ExerciseKind kind) {
     RecordFile file = bestFile(s, kind);
-    if (nothingAt(file.path())) createWithSpareRecord(file, kind);
+    if (!fileExists(s, bestFileName(kind))) createWithSpareRecord(file, kind);
     std::optional<BestTable> table = readBestTable(s, kind, NoticeForm::StartUp);
     if (table && table->fileRecords > kMaxBestRecords) file.truncate(1);
 }
@@ -228,7 +228,7 @@ bool appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::in
     }
     RecordFile file = bestFile(s, kind);
     // A file deleted while the program runs is made anew rather than losing this result.
-    if (nothingAt(file.path())) createWithSpareRecord(file, kind);
+    if (!fileExists(s, bestFileName(kind))) createWithSpareRecord(file, kind);
     std::optional<BestTable> table = readBestTable(s, kind, NoticeForm::Append);
     if (!table) return false;
     std::size_t count = table->count();

@@ -46,6 +46,7 @@ struct BestTable {
 enum class NoticeForm { StartUp, Append, Sort, File };
 
 std::string_view bestFileName(ExerciseKind kind);  // the name on disk
+std::string_view kindTitle(ExerciseKind kind);     // "SPIEL mit GRUNDRECHENARTEN", plain ASCII
 std::string_view noticeName(ExerciseKind kind, NoticeForm form);
 std::size_t bestRecordSize(ExerciseKind kind);  // 39 for memorize, 37 otherwise
 

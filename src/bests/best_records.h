@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/program_records.h"
+
 namespace tvx {
 
 struct PlayerDetails {
@@ -18,6 +20,14 @@ struct PlayerDetails {
 struct TimeStampParts {
     std::string day = "00", month = "00", year = "0", hour = "00", minute = "00";
     bool operator==(const TimeStampParts&) const = default;
+};
+
+// A best that no file could take when the program ended. It is printed on stderr once the
+// terminal is restored, the one place left where the user can still keep it.
+struct LostBest {
+    ExerciseKind kind = ExerciseKind::Memorize;
+    std::int16_t score = 0;
+    std::int16_t scorePfZ = 100;
 };
 
 }  // namespace tvx

@@ -1,12 +1,15 @@
 #include "bests/file_notice.h"
 
-#include "console/record_file.h"
+#include <filesystem>
+#include <system_error>
+
 #include "shell/screen_kit.h"
 
 namespace tvx {
 
 bool fileExists(const Session& s, std::string_view name) {
-    return RecordFile(s.file(name), 1).exists();
+    std::error_code ec;
+    return std::filesystem::status(s.file(name), ec).type() != std::filesystem::file_type::not_found;
 }
 
 void showUnreadableFileNotice(Session& s, std::string_view shownName) {

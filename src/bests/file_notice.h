@@ -7,7 +7,8 @@
 
 namespace tvx {
 
-// True when a regular file of this name is in the data directory.
+// True when anything of this name is in the data directory. A directory, a pipe or another
+// non-file counts as present: it is then reported as unreadable, never replaced.
 bool fileExists(const Session& s, std::string_view name);
 
 // "Die Datei <name> im aktuellen Verzeichnis ist nicht lesbar." with its advice; waits for

@@ -1,7 +1,10 @@
 #include "bests/save_menu.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bests/best_delete.h"
 #include "bests/best_list.h"
@@ -43,8 +46,11 @@ void saveAction(Session& s, const BestValues& values) {
         showNothingToSaveNotice(s);
         return;
     }
-    saveBestValues(s, values, true);
-    showSavedNotice(s);
+    const std::vector<ExerciseKind> notSaved = saveBestValues(s, values, true);
+    if (notSaved.empty())
+        showSavedNotice(s);
+    else
+        showNotSavedNotice(s, values, notSaved);
 }
 
 bool saveWasWritten(const UnsavedBests& bests) {
@@ -117,13 +123,46 @@ void showSavedNotice(Session& s) {
     clearInColours(s, colour::kBlue, colour::kWhite);
 }
 
-void saveBestValues(Session& s, const BestValues& values, bool interactive) {
+void showNotSavedNotice(Session& s, const BestValues& values, const std::vector<ExerciseKind>& notSaved) {
+    std::vector<std::string> rows{"", "   Diese Bestwerte konnten nicht gespeichert werden:"};
+    for (ExerciseKind k : notSaved)
+        rows.push_back("     " + std::string(kindTitle(k)) + ": " + std::to_string(values.scoreOf(k)) +
+                       " Punkte");
+    rows.emplace_back();
+    const auto included = std::count_if(kAllKinds.begin(), kAllKinds.end(),
+                                        [&](ExerciseKind k) { return values.scoreOf(k) > 0; });
+    if (static_cast<std::size_t>(included) > notSaved.size()) {
+        rows.emplace_back("   Die übrigen Bestwerte wurden gespeichert."_cp);
+        rows.emplace_back();
+    }
+    rows.emplace_back("   Sie bleiben vorgemerkt; beim nächsten Speichern"_cp);
+    rows.emplace_back("   und am Programmende wird es erneut versucht."_cp);
+    rows.emplace_back();
+    rows.push_back("                                   Weiter mit RETURN");
+
+    constexpr int x1 = 12, y1 = 7, x2 = 68;
+    const int y2 = y1 + static_cast<int>(rows.size()) - 1;
+    wholeScreen(s);
+    clearWindow(s);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    drawShadowPanel(s, x1, y1, x2, y2, colour::kLightGrey, colour::kRed);
+    hideCursor(s);
+    for (std::size_t i = 0; i < rows.size(); ++i) writeAt(s, 1, static_cast<int>(i) + 1, rows[i]);
+    waitForReturn(s);
+    window(s, x1 + 2, y1 + 1, x2 + 2, y2 + 1);
+    clearInColours(s, colour::kBlue, colour::kBlue);
+    window(s, x1, y1, x2, y2);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+}
+
+std::vector<ExerciseKind> saveBestValues(Session& s, const BestValues& values, bool interactive) {
     char memorizeMark = s.bests.memorizeMark;
     takeTimeStamp(s);
     enterPlayerDetails(s, interactive);
     // One file that cannot be written must not cost the others or the log their entries: the
     // failure ends the program once everything else has been written.
     std::exception_ptr failure;
+    std::vector<ExerciseKind> notSaved;
     for (ExerciseKind k : kAllKinds) {
         KindBest& best = s.bests[k];
         best.includedInSave = values.scoreOf(k) > 0;
@@ -134,12 +173,24 @@ void saveBestValues(Session& s, const BestValues& values, bool interactive) {
         } catch (const RuntimeError&) {
             if (!failure) failure = std::current_exception();
         }
-        if (!written) continue;
+        if (!written) {
+            notSaved.push_back(k);
+            continue;
+        }
         best.score = 0;
         best.scorePfZ = 100;
     }
     appendResultsLogEntry(s, values, memorizeMark, interactive);
     if (failure) std::rethrow_exception(failure);
+    return notSaved;
+}
+
+std::string lostBestsMessage(const Session& s) {
+    std::string text;
+    for (const LostBest& b : s.lostBests)
+        text += "talvorex: nicht gespeichert: " + std::string(kindTitle(b.kind)) + ", " +
+                std::to_string(b.score) + " Punkte, Prozentfaktor_Zeit " + std::to_string(b.scorePfZ) + "\n";
+    return text;
 }
 
 }  // namespace tvx

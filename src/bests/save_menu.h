@@ -1,5 +1,8 @@
-// The save menu behind main-menu key S, its two notices, and the save itself.
+// The save menu behind main-menu key S, its notices, and the save itself.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "bests/best_files.h"
 #include "shell/session.h"
@@ -15,13 +18,19 @@ void saveMenuLoop(Session& s);
 
 void showNothingToSaveNotice(Session& s);
 void showSavedNotice(Session& s);
+// In place of the saved notice when some kinds could not be written: names them with the
+// scores they keep, and whether the others were saved.
+void showNotSavedNotice(Session& s, const BestValues& values, const std::vector<ExerciseKind>& notSaved);
 
 // Time stamp, player details, one record per kind with a positive score (M, F, B, G), one
 // results-log block. Not interactive at program end: placeholders, no warning, no clearing.
 // Each kind is taken out of UnsavedBests once its record is written, so a signal in the
 // middle of a save never writes a result twice, and a result its file could not take stays.
 // A file that fails to be written does not stop the others or the log; its RuntimeError is
-// thrown at the end.
-void saveBestValues(Session& s, const BestValues& values, bool interactive);
+// thrown at the end. Returns the kinds whose record could not be written.
+std::vector<ExerciseKind> saveBestValues(Session& s, const BestValues& values, bool interactive);
+
+// One stderr line per best in s.lostBests: kind, score and Prozentfaktor_Zeit.
+std::string lostBestsMessage(const Session& s);
 
 }  // namespace tvx

@@ -17,7 +17,10 @@ int ioErrorNumber(int e, int fallback) {
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EROFS: return ioerror::kAccessDenied;
+        case EROFS:
+        case ELOOP:  // a symbolic link where a file was expected
+        case ENXIO:  // a pipe nobody reads
+            return ioerror::kAccessDenied;
         case EBADF: return ioerror::kFileNotOpen;
         default: return fallback;
     }
@@ -47,6 +50,20 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
         data += n;
         size -= static_cast<std::size_t>(n);
         offset += n;
+    }
+}
+
+// A text file opened for writing by its own name only: a symbolic link planted in its place
+// (in a shared folder, say) is refused rather than followed to the file it points at, and a
+// pipe or device there neither blocks the program nor is written to.
+void openTextFile(Fd& f, const std::filesystem::path& path, int flags, int fallback, const char* what) {
+    f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0644);
+    if (f.fd < 0) fail(fallback, what, path);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) fail(fallback, what, path);
+    if (!S_ISREG(st.st_mode)) {
+        errno = EACCES;
+        fail(fallback, what, path);
     }
 }
 
@@ -125,11 +142,6 @@ bool writeBeside(const std::filesystem::path& path, const Bytes& content, const 
 RecordFile::RecordFile(std::filesystem::path path, std::size_t recordSize)
     : path_(std::move(path)), recordSize_(recordSize) {}
 
-bool RecordFile::exists() const {
-    struct stat st {};
-    return ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void RecordFile::create(const std::vector<Bytes>& records) const {
     writeBeside(path_, joined(records), nullptr);
 }
@@ -137,7 +149,9 @@ void RecordFile::create(const std::vector<Bytes>& records) const {
 RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) const {
     RecordReadResult result;
     // Non-blocking, so that a pipe or device in the file's place cannot stop the program here.
-    int mode = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
+    // A file to be written is taken by its own name only: a link planted in its place counts
+    // as unreadable, so that nothing is ever written through it.
+    int mode = access == Access::ReadWrite ? O_RDWR | O_NOFOLLOW : O_RDONLY;
     Fd f{::open(path_.c_str(), mode | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd < 0) {
         result.code = ioErrorNumber(errno, ioerror::kDiskRead);
@@ -173,20 +187,21 @@ RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) cons
 }
 
 void RecordFile::writeRecord(std::uint64_t index, const Bytes& record) const {
-    Fd f{::open(path_.c_str(), O_WRONLY | O_CLOEXEC)};
+    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (f.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
     writeAll(f.fd, record.data(), record.size(), static_cast<off_t>(index * recordSize_), path_);
     if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
 }
 
 void RecordFile::truncate(std::uint64_t keep) const {
-    if (::truncate(path_.c_str(), static_cast<off_t>(keep * recordSize_)) != 0)
+    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (f.fd < 0 || ::ftruncate(f.fd, static_cast<off_t>(keep * recordSize_)) != 0)
         fail(ioerror::kDiskWrite, "Kürzen von", path_);
 }
 
 void RecordFile::rewriteFront(const std::vector<Bytes>& records) const {
     Bytes content = joined(records);
-    Fd old{::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    Fd old{::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat st {};
     if (old.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
     if (::fstat(old.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -204,7 +219,7 @@ void RecordFile::rewriteFront(const std::vector<Bytes>& records) const {
     }
     if (writeBeside(path_, content, &st)) return;
     // No file can be made beside it: the records go over the old ones, the rest stays.
-    Fd f{::open(path_.c_str(), O_WRONLY | O_CLOEXEC)};
+    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (f.fd < 0) fail(ioerror::kAccessDenied, "Öffnen von", path_);
     writeAll(f.fd, content.data(), front, 0, path_);
     if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
@@ -229,13 +244,13 @@ void removeStaleTemporaries(const std::filesystem::path& directory, const std::v
 }
 
 void createEmptyTextFile(const std::filesystem::path& path) {
-    Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (f.fd < 0) fail(ioerror::kAccessDenied, "Anlegen von", path);
+    Fd f;
+    openTextFile(f, path, O_TRUNC, ioerror::kAccessDenied, "Anlegen von");
 }
 
 void appendToTextFile(const std::filesystem::path& path, std::string_view bytes) {
-    Fd f{::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
-    if (f.fd < 0) fail(ioerror::kFileNotOpen, "Öffnen von", path);
+    Fd f;
+    openTextFile(f, path, O_APPEND, ioerror::kFileNotOpen, "Öffnen von");
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     std::size_t size = bytes.size();
     while (size > 0) {

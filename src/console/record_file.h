@@ -48,7 +48,8 @@ struct RecordReadResult {
 };
 
 // How a record file is opened for reading. A file the program writes to later is opened
-// for writing as well, so that one it could not write counts as unreadable from the start.
+// for writing as well, so that one it could not write counts as unreadable from the start;
+// like every write, that open does not follow a symbolic link.
 enum class Access { Read, ReadWrite };
 
 class RecordFile {
@@ -58,8 +59,6 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::size_t recordSize() const { return recordSize_; }
 
-    // A regular file of this name in its directory.
-    bool exists() const;
     // Makes the file anew with these records: written beside it and renamed into its place, so
     // that a crash leaves no file or the whole new one, never a truncated one. Throws RuntimeError.
     void create(const std::vector<Bytes>& records) const;

@@ -29,6 +29,7 @@ std::string reasonFor(int err) {
         case ENOSPC: return "der Datenträger ist voll";
         case EDQUOT: return "das Speicherkontingent ist erschöpft";
         case EISDIR: return "an ihrer Stelle steht ein Verzeichnis";
+        case ELOOP: return "an ihrer Stelle steht eine symbolische Verknüpfung";
         case ENOENT:
         case ENOTDIR: return "das Verzeichnis ist nicht mehr da";
         case EIO: return "Ein-/Ausgabefehler des Datenträgers";
@@ -106,8 +107,9 @@ std::string historyLine(const RunRecord& run, const LocalTime& t, int offsetMinu
 
 std::string appendHistoryLine(const std::filesystem::path& path, std::string_view line) {
     // Read access only serves the look at the last byte; a write-only file is still appended to.
-    // O_NONBLOCK keeps a pipe in the file's place from stopping the program.
-    const int flags = O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+    // O_NONBLOCK keeps a pipe in the file's place from stopping the program; O_NOFOLLOW keeps
+    // a link planted in a shared folder from having its target written to.
+    const int flags = O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
     Fd f{::open(path.c_str(), O_RDWR | flags, 0644)};
     bool canRead = f.fd >= 0;
     if (!canRead && errno == EACCES) f.fd = ::open(path.c_str(), O_WRONLY | flags, 0644);

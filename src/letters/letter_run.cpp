@@ -204,7 +204,8 @@ void showLetterReview(Session& s, int grade) {
         const int row = 6 + task;
         writeAt(s, 4, row, run.taskTexts[i]);
         writeAt(s, 40, row, rightAligned(run.solutions[i], 4));
-        writeAt(s, 48, row, rightAligned(run.answers[i], 4));
+        // Up to seven characters, one blank before the verdict.
+        writeAt(s, 48, row, rightAlignedWithin(run.answers[i], 4, 7));
         writeAt(s, 56, row, run.verdicts[i]);
         writeAt(s, 67, row, rightAligned(run.points[i], 2));
         writeAt(s, 75, row, rightAligned(taskPoints(grade, task), 2));

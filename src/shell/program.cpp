@@ -75,12 +75,25 @@ bool confirmQuit(Session& s) {
     }
 }
 
+// Whatever the save at the end could not write is kept for stderr; then nothing is left to
+// save twice, whichever way out follows.
+void settleExitSave(Session& s) {
+    for (ExerciseKind k : kAllKinds)
+        if (s.bests[k].score > 0) s.lostBests.push_back({k, s.bests[k].score, s.bests[k].scorePfZ});
+    resetUnsavedBests(s);
+}
+
 // Appends every positive unsaved best without asking anything. Runs at the normal end and
-// when a signal ends the program; afterwards nothing is left to save twice.
+// when a signal or a run-time error ends the program.
 void saveAtExit(Session& s) {
     BestValues values = unsavedBestValues(s.bests);
-    if (hasPositiveScore(values)) saveBestValues(s, values, false);
-    resetUnsavedBests(s);
+    try {
+        if (hasPositiveScore(values)) saveBestValues(s, values, false);
+    } catch (...) {
+        settleExitSave(s);
+        throw;
+    }
+    settleExitSave(s);
 }
 
 void farewell(Session& s) {

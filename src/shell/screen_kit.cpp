@@ -192,6 +192,12 @@ std::string rightAligned(std::string_view text, int width) {
     return out;
 }
 
+std::string rightAlignedWithin(long long value, int width, int room) {
+    std::string text = rightAligned(value, width);
+    if (static_cast<int>(text.size()) <= room) return text;
+    return text.substr(0, static_cast<std::size_t>(room - 1)) + std::string("»"_cp);
+}
+
 std::int64_t scaledMs(std::int32_t percent, std::int64_t nominalMs) {
     std::int64_t product = static_cast<std::int64_t>(percent) * nominalMs;
     std::int64_t magnitude = (std::llabs(product) + 50) / 100;

@@ -100,6 +100,9 @@ ParsedInteger parseInteger(std::string_view text);
 // A number or text right-aligned in `width` columns; longer ones are written whole.
 std::string rightAligned(long long value, int width);
 std::string rightAligned(std::string_view text, int width);
+// The same, for a column with `room` columns before the next one: a number too wide for it is
+// cut to its first room - 1 characters and the mark "»", so the next column stays readable.
+std::string rightAlignedWithin(long long value, int width, int room);
 
 // Waiting: a nominal wait lasts TimeFactor x nominal ms, rounded, halves away from zero.
 std::int64_t scaledMs(std::int32_t timeFactorPercent, std::int64_t nominalMs);

@@ -40,6 +40,7 @@ struct Session {
     TimeRecord timeRecord;
     PlayerDetails player;
     TimeStampParts stamp;
+    std::vector<LostBest> lostBests;  // filled by the save at the end of the program
 
     DistractionSettings distraction;
     CapitalsState capitals;

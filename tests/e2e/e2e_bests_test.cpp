@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "e2e/tmux_session.h"
 
@@ -39,6 +41,47 @@ TEST(EndToEndBests, TheSaveMenuAndTheListOfAnEmptyFile) {
     ASSERT_TRUE(t.waitFor("S P E I C H E R N")) << t.screenDump();
     t.keys("Escape");
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+}
+
+// A best the end of the program could not write is the user's to keep: it is printed on the
+// terminal the shell gets back, after the program's screen is gone.
+TEST(EndToEndBests, ABestNoFileCouldTakeIsPrintedAfterTheTerminalIsRestored) {
+    TmuxSession t;
+    writeTimeFile(t.dir(), 4);
+    std::ofstream(t.dir() / "BEST_Mer.ERG") << std::string(10, 'x');  // no whole record
+    t.start();
+    ASSERT_TRUE(t.waitFor("BEST_Mer.ERG im aktuellen")) << t.screenDump();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    t.keys("r");
+    ASSERT_TRUE(t.waitFor("Wollen Sie St")) << t.screenDump();
+    t.keys("n");
+    ASSERT_TRUE(t.waitFor(" Jetzt: aus ")) << t.screenDump();
+    t.keys("m");
+    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
+    t.keys("1");
+    ASSERT_NO_FATAL_FAILURE(typeBackMemorizeRun(t));
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();
+    t.keys("n");
+    ASSERT_TRUE(t.waitFor("zurück zum HAUPTMENUE")) << t.screenDump();
+    t.keys("Escape");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    t.keys("Escape");
+    ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
+    t.keys("j");
+    ASSERT_TRUE(t.waitFor("BEST_Mer.ERG im aktuellen")) << t.screenDump();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitForExit()) << t.screenDump();
+    EXPECT_EQ(t.exitStatus(), 0);
+    std::string all;
+    for (const auto& r : t.rows()) all += r;  // a long line wraps in the 80 columns
+    const auto at =
+        all.find("talvorex: nicht gespeichert: MERKEN und WIEDERGEBEN, 82 Punkte, Prozentfaktor_Zeit 4");
+    ASSERT_NE(at, std::string::npos) << t.screenDump();
+    EXPECT_LT(at, all.find("[exit 0]"));
+    EXPECT_EQ(all.find("H A U P T"), std::string::npos) << "the line must stand on the restored screen";
+    EXPECT_EQ(std::filesystem::file_size(t.dir() / "BEST_Mer.ERG"), 10u);
 }
 
 }  // namespace

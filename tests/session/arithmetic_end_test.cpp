@@ -144,5 +144,31 @@ TEST(ArithmeticEnd, TheResultsTableShowsEveryKindOfRow) {
     EXPECT_TRUE(g.d.finished());
 }
 
+// Typed numbers are kept whole; the table cuts one too wide for its column with a mark, so
+// the sum and the points beside it stay readable.
+TEST(ArithmeticEnd, AnAnswerTooWideForItsColumnIsCutWithAMark) {
+    Driver d;
+    startGame(d, 1);
+    enterField(d);
+    int total = 0;
+    answerTask(d, 1, total, {.sum = 1234567890});
+    d.press(key::kReturn);  // the wrong-sum note
+    answerTask(d, 2, total, {.result = 12345678});
+    d.press(key::kReturn);
+    answerTask(d, 3, total, {.result = -999999999});
+    d.press(key::kReturn);  // the note, then the two-error notice
+    d.press(key::kReturn);
+    d.press(key::kReturn);
+    d.type("J");
+    const TextScreen& s = d.screen();
+    const GameRun& run = d.session().gameRun;
+    expectText(s, 53, 5, "12345678» " + formatted("%2d", run.tasks[0].points), 1, 15);
+    expectText(s, 36, 6, "12345678    -", 1, 15);  // eight fit, the blank before the sum stays
+    expectText(s, 36, 7, "-999999»    -", 1, 15);
+    EXPECT_EQ(run.tasks[0].sumAnswer, 1234567890);
+    EXPECT_EQ(run.tasks[1].answer, 12345678);
+    EXPECT_EQ(run.tasks[2].answer, -999999999);
+}
+
 }  // namespace
 }  // namespace tvx

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -10,13 +11,16 @@
 namespace tvx {
 namespace {
 
-TEST(FileExists, LooksForARegularFileInTheDataDirectoryOnly) {
+// Whatever stands at the name counts, so that the caller reports it rather than replacing it.
+TEST(FileExists, AnythingOfThatNameCounts) {
     test::Driver d;
     EXPECT_FALSE(fileExists(d.session(), "ZEIT.TVX"));
     std::ofstream(d.dir() / "ZEIT.TVX") << "x";
     EXPECT_TRUE(fileExists(d.session(), "ZEIT.TVX"));
     std::filesystem::create_directory(d.dir() / "BEST_Mer.ERG");
-    EXPECT_FALSE(fileExists(d.session(), "BEST_Mer.ERG"));
+    EXPECT_TRUE(fileExists(d.session(), "BEST_Mer.ERG"));
+    ASSERT_EQ(::mkfifo((d.dir() / "BEST_bu.ERG").c_str(), 0600), 0);
+    EXPECT_TRUE(fileExists(d.session(), "BEST_bu.ERG"));
 }
 
 TEST(UnreadableFileNotice, NamesTheFileAndWaitsForReturn) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "bests/best_files.h"
 #include "bests/player_details.h"
@@ -107,6 +109,30 @@ TEST(BestFileReadability, ABadLengthOrADirectoryGivesTheNoticeAndNothingIsAppend
             EXPECT_TRUE(std::filesystem::is_directory(path));
         }
     }
+}
+
+// A best-values file that is a link planted in a shared folder: its target is neither cut back
+// at the start nor appended to, however many records it holds.
+TEST(BestFileReadability, ALinkInTheFilesPlaceIsUnreadableAndItsTargetUntouched) {
+    Driver d;
+    test::TempDir elsewhere;
+    test::writeNumberedResults(elsewhere.path(), G, 150);
+    const auto target = bestPath(elsewhere.path(), G);
+    const Bytes before = fileBytes(target);
+    std::filesystem::create_symlink(target, bestPath(d.dir(), G));
+    d.start([](Session& s) {
+        prepareBestValuesFile(s, G);
+        labelSave(s);
+        return appendBestRecord(s, G, 30, 100, false) ? 1 : 0;
+    });
+    ASSERT_TRUE(showsNotice(d.screen(), "BEST_SP.ERG"));
+    d.press(key::kReturn);
+    ASSERT_TRUE(showsNotice(d.screen(), "BEST_SP.ERG"));
+    d.press(key::kReturn);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.exitCode(), 0);
+    EXPECT_EQ(fileBytes(target), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(bestPath(d.dir(), G)));
 }
 
 TEST(BestFileReadability, EachOperationNamesTheFileInItsOwnForm) {
@@ -282,19 +308,53 @@ TEST(ResultsLogFile, BlocksAreAppendedAndMarkTheSave) {
     for (ExerciseKind k : kAllKinds) EXPECT_EQ(d.session().bests[k].saveMarker, 0);
 }
 
-TEST(ResultsLogFile, AFailureItCannotHandleEndsTheProgramWithItsNumber) {
-    Driver d;
-    std::filesystem::create_directory(d.dir() / "ERGEBNIS.TXT");
-    d.start([](Session& s) {
-        clearResultsLog(s);
-        return 0;
-    });
-    ASSERT_TRUE(d.failed());
-    try {
-        d.rethrowFailure();
-        FAIL() << "no run-time error";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), ioerror::kAccessDenied);
+// What stands at the name instead of the log ends the program as an unwritable log does; a
+// link planted there (in a shared folder, say) never has its target emptied or written to.
+TEST(ResultsLogFile, AnythingButAPlainFileEndsTheProgramWithItsNumberAndIsNotFollowed) {
+    using Plant = std::function<void(const std::filesystem::path& log, const std::filesystem::path& target)>;
+    const std::pair<const char*, Plant> plants[] = {
+        {"directory", [](const auto& log, const auto&) { std::filesystem::create_directory(log); }},
+        {"link to a file",
+         [](const auto& log, const auto& target) {
+             std::ofstream(target) << "keep me";
+             std::filesystem::create_symlink(target, log);
+         }},
+        {"link to nothing yet",
+         [](const auto& log, const auto& target) { std::filesystem::create_symlink(target, log); }},
+        {"pipe", [](const auto& log, const auto&) { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); }},
+    };
+    const std::pair<const char*, std::function<void(Session&)>> operations[] = {
+        {"clear", [](Session& s) { clearResultsLog(s); }},
+        {"append",
+         [](Session& s) {
+             labelSave(s);
+             appendResultsLogEntry(s, BestValues{}, ' ', false);
+         }},
+    };
+    for (const auto& [plantName, plant] : plants) {
+        for (const auto& [operationName, operation] : operations) {
+            SCOPED_TRACE(std::string(plantName) + ", " + operationName);
+            Driver d;
+            test::TempDir elsewhere;
+            const auto target = elsewhere.path() / "target";
+            plant(d.dir() / "ERGEBNIS.TXT", target);
+            const bool hadTarget = std::filesystem::exists(target);
+            d.start([&operation](Session& s) {
+                operation(s);
+                return 0;
+            });
+            ASSERT_TRUE(d.failed());
+            try {
+                d.rethrowFailure();
+                FAIL() << "no run-time error";
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(e.number(), ioerror::kAccessDenied);
+            }
+            if (hadTarget)
+                EXPECT_EQ(test::fileText(target), "keep me");
+            else
+                EXPECT_FALSE(std::filesystem::exists(target));
+        }
     }
 }
 

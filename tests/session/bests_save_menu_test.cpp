@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "bests/save_menu.h"
 #include "session/bests_test_files.h"
@@ -134,27 +137,72 @@ TEST(SaveMenu, SavingAsksTheDetailsAppendsWritesTheLogAndReports) {
     expectArea(session.con.screen, 21, 7, 61, 12, 1);
 }
 
-TEST(SaveMenu, AnUnreadableFileIsSkippedAndTheOtherKindsAreSaved) {
-    Driver d;
-    d.start([](Session& s) {
-        for (ExerciseKind k : kAllKinds) prepareBestValuesFile(s, k);
-        test::writeBytes(s.file("BEST_Mer.ERG"), Bytes(10, 0));
-        saveMenu(s, values({40, 0, 0, 30}));
-        return 0;
-    });
-    d.type("S");
-    d.typeLine("X");
-    d.type("m");
-    d.typeLine("9");
-    expectText(d.screen(), 19, 6, "   Die Datei BEST_Mer.ERG im aktuellen");
-    d.press(key::kReturn);
-    expectText(d.screen(), 21, 8, "   Die Bestwerte wurden gespeichert.");
-    d.press(key::kReturn);
-    ASSERT_TRUE(d.finished());
-    EXPECT_EQ(test::fileBytes(d.dir() / "BEST_Mer.ERG").size(), 10u);
-    EXPECT_EQ(test::readResults(d.dir(), G).size(), 1u);
-    std::string log = test::fileText(d.dir() / "ERGEBNIS.TXT");
-    EXPECT_NE(log.find("MERK    :      40/ 100/  \r\n"), std::string::npos) << log;
+// A kind whose file refused the save is named with the score it keeps; the saved notice's line
+// would say otherwise.
+TEST(SaveMenu, AKindThatCouldNotBeSavedIsNamedInsteadOfTheSavedNotice) {
+    struct Case {
+        const char* name;
+        std::array<std::int16_t, 4> score;
+        std::vector<std::pair<int, const char*>> rows;  // screen rows of the panel
+    };
+    const Case cases[] = {
+        {"the other kind saved",
+         {40, 0, 0, 30},
+         {{7, ""},
+          {8, "   Diese Bestwerte konnten nicht gespeichert werden:"},
+          {9, "     MERKEN und WIEDERGEBEN: 40 Punkte"},
+          {10, ""},
+          {11, "   Die übrigen Bestwerte wurden gespeichert."},
+          {12, ""},
+          {13, "   Sie bleiben vorgemerkt; beim nächsten Speichern"},
+          {14, "   und am Programmende wird es erneut versucht."},
+          {15, ""},
+          {16, "                                   Weiter mit RETURN"}}},
+        {"nothing saved",
+         {40, 0, 0, 0},
+         {{7, ""},
+          {8, "   Diese Bestwerte konnten nicht gespeichert werden:"},
+          {9, "     MERKEN und WIEDERGEBEN: 40 Punkte"},
+          {10, ""},
+          {11, "   Sie bleiben vorgemerkt; beim nächsten Speichern"},
+          {12, "   und am Programmende wird es erneut versucht."},
+          {13, ""},
+          {14, "                                   Weiter mit RETURN"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver d;
+        const BestValues v = values(c.score);
+        d.start([v](Session& s) {
+            for (ExerciseKind k : kAllKinds) prepareBestValuesFile(s, k);
+            test::writeBytes(s.file("BEST_Mer.ERG"), Bytes(10, 0));
+            saveMenu(s, v);
+            return 0;
+        });
+        d.type("S");
+        d.typeLine("X");
+        d.type("m");
+        d.typeLine("9");
+        expectText(d.screen(), 19, 6, "   Die Datei BEST_Mer.ERG im aktuellen");
+        d.press(key::kReturn);
+        const TextScreen& s = d.screen();
+        EXPECT_FALSE(test::screenContains(s, "Die Bestwerte wurden gespeichert."));
+        const int bottom = c.rows.back().first;
+        expectArea(s, 12, 7, 68, bottom, 7);
+        for (const auto& [row, text] : c.rows)
+            expectText(s, 12, row, *text ? text : std::string(57, ' '), 7, 4);
+        expectArea(s, 69, 8, 70, bottom + 1, 0);  // the shadow
+        expectArea(s, 14, bottom + 1, 70, bottom + 1, 0);
+        expectArea(s, 1, bottom + 2, 80, 25, 1);
+        EXPECT_FALSE(s.cursorVisible());
+        d.press(key::kReturn);
+        ASSERT_TRUE(d.finished());
+        expectArea(d.session().con.screen, 12, 7, 70, bottom + 1, 1);
+        EXPECT_EQ(test::fileBytes(d.dir() / "BEST_Mer.ERG").size(), 10u);
+        EXPECT_EQ(test::readResults(d.dir(), G).size(), c.score[3] > 0 ? 1u : 0u);
+        std::string log = test::fileText(d.dir() / "ERGEBNIS.TXT");
+        EXPECT_NE(log.find("MERK    :      40/ 100/  \r\n"), std::string::npos) << log;
+    }
 }
 
 }  // namespace

@@ -186,6 +186,19 @@ TEST(HistoryFile, AppendingWritesTheHeaderOnceAndRefusesWhatIsNoFile) {
     EXPECT_EQ(appendHistoryLine(fifo, "a"), "an ihrer Stelle steht keine gewöhnliche Datei");
     EXPECT_EQ(appendHistoryLine(dir.path() / "weg" / "VERLAUF.CSV", "a"),
               "das Verzeichnis ist nicht mehr da");
+
+    // A link planted in the file's place is not followed, to a file or to where none is yet.
+    test::TempDir elsewhere;
+    const auto target = elsewhere.path() / "target";
+    std::ofstream(target) << "keep me";
+    const auto linked = dir.path() / "linked";
+    std::filesystem::create_symlink(target, linked);
+    const auto dangling = dir.path() / "dangling";
+    std::filesystem::create_symlink(elsewhere.path() / "new", dangling);
+    for (const auto& link : {linked, dangling})
+        EXPECT_EQ(appendHistoryLine(link, "a"), "an ihrer Stelle steht eine symbolische Verknüpfung");
+    EXPECT_EQ(test::fileText(target), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "new"));
 }
 
 TEST(HistoryFile, TheClosingMessageCountsEveryRunThatIsMissing) {

@@ -14,7 +14,9 @@
 #include "session/bests_test_files.h"
 #include "session/letters_helpers.h"
 #include "session/windows_helpers.h"
+#include "shell/main_menu.h"
 #include "support/driver.h"
+#include "support/program_fixture.h"
 #include "support/screen_assert.h"
 
 namespace tvx {
@@ -87,6 +89,31 @@ TEST(HistoryOfEveryRun, EachKindAppendsOneLineAtItsScoreScreen) {
         for (int i = 0; i < 6 && !d.finished(); ++i) d.type(i % 2 ? "N" : "\r");
         EXPECT_EQ(recordedFields(d).size(), 1u);
     }
+}
+
+// The best is raised before "nach 2 Fehlern beendet!" waits; the run's line must not wait
+// for the end screen after it, or a signal at the notice keeps the one and loses the other.
+TEST(HistoryOfEveryRun, AGameEndedByTwoErrorsHasItsLineWrittenWithItsBest) {
+    Driver d;
+    d.start(test::runCalibratedProgram);
+    d.type("G");
+    d.type("1");
+    test::enterField(d);
+    int total = 0;
+    test::answerTask(d, 1, total);  // result and sum right: 4 points
+    test::answerTask(d, 2, total, {.result = -1});
+    d.press(key::kReturn);  // the first error's note
+    test::answerTask(d, 3, total, {.result = -1});
+    d.press(key::kReturn);  // the second error's note
+    ASSERT_TRUE(test::screenContains(d.screen(), "nach 2 Fehlern beendet!")) << test::dump(d.screen());
+    EXPECT_EQ(recordedFields(d), std::vector<std::string>{",G,1,4,48,100,,0"});
+    d.signal(1);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.exitCode(), 129);
+    EXPECT_EQ(recordedFields(d), std::vector<std::string>{",G,1,4,48,100,,0"});
+    const auto saved = test::readResults(d.dir(), ExerciseKind::Arithmetic);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].score, 4);
 }
 
 TEST(HistoryOfEveryRun, RunsBrokenOffBeforeTheirScoreAppendNothing) {

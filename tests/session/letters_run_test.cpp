@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "letters/letter_run.h"
@@ -444,6 +445,31 @@ TEST(LetterReview, EveryColumnOfEveryTaskAndTheFoot) {
     EXPECT_FALSE(d.finished());
     d.press(key::kReturn);
     EXPECT_TRUE(d.finished());
+}
+
+// An answer is kept whole, however long; the review cuts one too wide for its column, so the
+// verdict beside it stays readable.
+TEST(LetterReview, AnAnswerTooWideForItsColumnIsCutWithAMark) {
+    const std::pair<const char*, const char*> cases[] = {
+        // columns 48 to 55: the answer's room and the blank before the verdict
+        {"12", "  12    "},
+        {"1234567", "1234567 "},
+        {"12345678", "123456» "},
+        {"-123456789", "-12345» "},
+    };
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        Driver d;
+        startRun(d, {});
+        const std::string answer = typed;
+        test::PlayedLetterRun played = playLetterRun(
+            d, [&](int task, std::int64_t value) { return task == 1 ? answer : std::to_string(value); });
+        d.press(key::kReturn);
+        d.type("J");
+        const bool right = played.workedOut[0] == std::stoll(answer);
+        expectText(d.screen(), 48, 7, std::string(shown) + (right ? "wahr  " : "falsch"), 1, 15);
+        EXPECT_EQ(d.session().letterRun.answers[0], std::stoll(answer));
+    }
 }
 
 TEST(LetterReview, GivenValuesOfEachSeriesAndTheBestSinceTheLastSave) {

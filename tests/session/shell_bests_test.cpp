@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "bests/best_files.h"
+#include "bests/save_menu.h"
 #include "session/bests_test_files.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
@@ -97,7 +100,8 @@ TEST(SaveAtExit, AFileThatCannotBeWrittenKeepsItsScoreForTheNextSave) {
         d.typeLine("40");
         expectText(d.screen(), 19, 6, "   Die Datei BEST_Mer.ERG im aktuellen");
         d.press(key::kReturn);
-        expectText(d.screen(), 21, 8, "   Die Bestwerte wurden gespeichert.");
+        expectText(d.screen(), 12, 9, "     MERKEN und WIEDERGEBEN: 40 Punkte");
+        expectText(d.screen(), 12, 11, "   Die übrigen Bestwerte wurden gespeichert.");
         d.press(key::kReturn);
         d.press(key::kEsc);
         ASSERT_TRUE(showsMainMenu(d));
@@ -111,12 +115,60 @@ TEST(SaveAtExit, AFileThatCannotBeWrittenKeepsItsScoreForTheNextSave) {
         ASSERT_TRUE(d.finished());
         EXPECT_EQ(d.exitCode(), 0);
         EXPECT_EQ(test::readResults(d.dir(), M).size(), 2u);
-        // The log has the score from both saves: it is the one place that holds it.
+        // The log has the score from both saves, and stderr gets it once the terminal is back.
         std::string log = logText(d);
         std::size_t first = log.find("MERK    :      40/ 90/  \r\n");
         ASSERT_NE(first, std::string::npos) << log;
         EXPECT_NE(log.find("MERK    :      40/ 90/  \r\n", first + 1), std::string::npos) << log;
+        EXPECT_EQ(lostBestsMessage(d.session()),
+                  "talvorex: nicht gespeichert: MERKEN und WIEDERGEBEN, 40 Punkte, Prozentfaktor_Zeit 90\n");
     });
+}
+
+// Every way out of the program keeps what no file took for stderr, and only that.
+TEST(SaveAtExit, WhatNoFileCouldTakeIsKeptForStderrOnEveryWayOut) {
+    const std::pair<const char*, std::function<void(Driver&)>> waysOut[] = {
+        {"quit",
+         [](Driver& d) {
+             quit(d);
+             d.press(key::kReturn);  // the first unreadable file's notice
+         }},
+        {"quit, the log refused",
+         [](Driver& d) {
+             std::filesystem::remove(d.dir() / "ERGEBNIS.TXT");
+             std::filesystem::create_directory(d.dir() / "ERGEBNIS.TXT");
+             quit(d);
+             d.press(key::kReturn);
+         }},
+        {"signal", [](Driver& d) { d.signal(15); }},
+        {"run-time error",
+         [](Driver& d) {
+             // A capitals file cut short is a failure the program does not handle.
+             test::writeBytes(d.dir() / "Hauptst.TVX", Bytes(50 * 10, 3));
+             d.session().distraction = {true, DistractionSource::Europe};
+             d.type("m");
+             d.type("1");
+             d.press(key::kReturn);
+         }},
+    };
+    for (const auto& [name, wayOut] : waysOut) {
+        SCOPED_TRACE(name);
+        Driver d;
+        startAt(d, {});
+        test::writeBytes(test::bestPath(d.dir(), B), Bytes(5, 0));
+        test::writeBytes(test::bestPath(d.dir(), F), Bytes(7, 0));
+        d.session().bests[F] = {36, 250, false, -1};
+        d.session().bests[B] = {9, 80, false, -1};
+        d.session().bests[G] = {8, 100, false, -1};
+        wayOut(d);
+        if (!d.finished()) d.press(key::kReturn);  // the second notice, where one waits
+        ASSERT_TRUE(d.finished()) << test::dump(d.screen());
+        EXPECT_EQ(test::readResults(d.dir(), G).size(), 1u);
+        EXPECT_EQ(lostBestsMessage(d.session()),
+                  "talvorex: nicht gespeichert: MERKEN und WIEDERGEBEN (mit Fenstern), 36 Punkte, "
+                  "Prozentfaktor_Zeit 250\n"
+                  "talvorex: nicht gespeichert: RECHNEN mit BUCHSTABEN, 9 Punkte, Prozentfaktor_Zeit 80\n");
+    }
 }
 
 TEST(SaveAtExit, ScoresForMemorizeAndTheGameOnly) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "console/record_file.h"
@@ -91,6 +93,32 @@ TEST(StartUpTimeFactor, AnUnreadableFileShowsTheNoticeAndTheStartGoesOn) {
         EXPECT_EQ(d.session().time.prozentfaktorZeit, 100);
         EXPECT_EQ(quitAndTimeFarewell(d), 6000);
         EXPECT_EQ(fileBytes(d.dir() / "ZEIT.TVX"), file);
+    }
+}
+
+// A directory or a pipe at the name is no time file, but it is there: calibrating would end in
+// a failed rename on every start (or silently replace the pipe).
+TEST(StartUpTimeFactor, SomethingThatIsNoFileCountsAsPresentButUnreadableAndIsLeftAlone) {
+    using Make = std::function<void(const std::filesystem::path&)>;
+    const std::pair<const char*, Make> cases[] = {
+        {"directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        Driver d;
+        const auto path = d.dir() / "ZEIT.TVX";
+        make(path);
+        const auto before = std::filesystem::status(path).type();
+        d.start(program);
+        ASSERT_TRUE(d.waitingForKey());
+        expectText(d.screen(), 19, 6, "   Die Datei ZEIT.TVX im aktuellen", 7, 4);
+        d.press(key::kReturn);
+        ASSERT_TRUE(showsMainMenu(d)) << test::dump(d.screen());
+        EXPECT_FALSE(anyPresentShows(d, "Geduld"));
+        EXPECT_EQ(d.session().time.prozentfaktorZeit, 100);
+        EXPECT_EQ(quitAndTimeFarewell(d), 6000);
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
     }
 }
 

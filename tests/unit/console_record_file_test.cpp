@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "console/record_file.h"
 #include "session/bests_test_files.h"
@@ -39,7 +41,6 @@ TEST(RecordFile, ReadsWholeRecordsAndReportsAnythingElseAsAShortRead) {
 TEST(RecordFile, SomethingOtherThanAFileIsUnreadableAndNeverBlocks) {
     TempDir dir;
     RecordFile missing(dir.path() / "none", 37);
-    EXPECT_FALSE(missing.exists());
     EXPECT_EQ(missing.readAll(100).code, ioerror::kFileNotFound);
     std::filesystem::create_directory(dir.path() / "dir");
     EXPECT_EQ(RecordFile(dir.path() / "dir", 37).readAll(100).code, ioerror::kAccessDenied);
@@ -76,6 +77,41 @@ TEST(RecordFile, WritesRecordsInPlaceAndCutsThem) {
     f.truncate(1);
     EXPECT_EQ(f.readAll(10).records, (std::vector<Bytes>{{5, 6}}));
     EXPECT_EQ(leftovers(dir.path(), {"F"}), std::vector<std::string>{});
+}
+
+// A link planted in a file's place (in a shared folder, say) may be read through, but nothing
+// that writes ever reaches its target.
+TEST(RecordFile, NothingIsWrittenThroughASymbolicLink) {
+    TempDir dir, elsewhere;
+    const auto target = elsewhere.path() / "target";
+    RecordFile(target, 2).create({{1, 2}, {3, 4}, {5, 6}});
+    const Bytes before = test::fileBytes(target);
+    std::filesystem::create_symlink(target, dir.path() / "F");
+    RecordFile f(dir.path() / "F", 2);
+    EXPECT_EQ(f.readAll(10).records.size(), 3u);
+    EXPECT_EQ(f.readAll(10, Access::ReadWrite).code, ioerror::kAccessDenied);
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"record",
+         [&] {
+             f.writeRecord(3, {7, 8});
+         }},
+        {"cut", [&] { f.truncate(1); }},
+        {"front",
+         [&] {
+             f.rewriteFront({{9, 9}});
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        try {
+            write();
+            ADD_FAILURE() << "written through the link";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), ioerror::kAccessDenied);
+        }
+        EXPECT_EQ(test::fileBytes(target), before);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "F"));
+    }
 }
 
 TEST(RecordFile, RewritingTheFrontKeepsEveryByteBehindItAndTheMode) {
