@@ -54,7 +54,7 @@ program:
 # the program instead of dying with make.
 run: program
 	@mkdir -p $(DATA)
-	@cp -f $(BUILD)/Hauptst.TVX HANDBUCH.TXT $(DATA)/
+	@cp -f $(BUILD)/Hauptst.TVX Handbuch.TXT $(DATA)/
 	@trap : INT QUIT TERM HUP; cd $(DATA) && "$(abspath $(BUILD))/talvorex"; status=$$?; \
 	  case $$status in 129|130|131|143) status=0 ;; esac; exit $$status
 

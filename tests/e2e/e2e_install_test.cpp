@@ -69,10 +69,11 @@ TEST_F(Installed, MakeInstallPutsExactlyTheProgramItsDataTheManualAndTheManPageI
     for (const auto& e : fs::recursive_directory_iterator(destDir_))
         if (!e.is_directory()) files.insert(e.path().lexically_relative(prefix()).string());
     EXPECT_EQ(files, (std::set<std::string>{"bin/talvorex", "share/talvorex/Hauptst.TVX",
-                                            "share/talvorex/HANDBUCH.TXT", "share/man/man6/talvorex.6"}));
+                                            "share/talvorex/Handbuch.TXT", "share/talvorex/HANDBUCH.TXT",
+                                            "share/man/man6/talvorex.6"}));
     EXPECT_TRUE((fs::status(binary()).permissions() & fs::perms::owner_exec) != fs::perms::none);
     const fs::path source(TVX_SOURCE_DIR);
-    EXPECT_EQ(fileText(dataDir() / "HANDBUCH.TXT"), fileText(source / "HANDBUCH.TXT"));
+    EXPECT_EQ(fileText(dataDir() / "Handbuch.TXT"), fileText(source / "Handbuch.TXT"));
     EXPECT_EQ(fileText(prefix() / "share/man/man6/talvorex.6"), fileText(source / "doc/talvorex.6"));
     EXPECT_EQ(fileText(dataDir() / "Hauptst.TVX"), fileText(fs::path(TVX_BUILD_DIR) / "Hauptst.TVX"));
     EXPECT_FALSE(fs::exists(stage_->path() / "HACKED"));
@@ -120,7 +121,7 @@ TEST_F(Installed, StartedInAnEmptyDirectoryTheBinaryReadsTheCapitalsInstalledBes
 // here are scripts that write down the arguments they were given.
 TEST_F(Installed, TheManualGoesToThePagerAsOneUntouchedArgument) {
     ASSERT_NO_FATAL_FAILURE(expectInstalled());
-    const fs::path manual = dataDir() / "HANDBUCH.TXT";
+    const fs::path manual = dataDir() / "Handbuch.TXT";
     std::string text = fileText(manual);
     text.erase(text.find_last_not_of('\n') + 1);
     const std::string lastLine = text.substr(text.rfind('\n') + 1);
