@@ -4,6 +4,8 @@
 # make install   builds the trainer for release in build-install/ and installs it stripped,
 #                with its data, the manual, the man page and the launcher; PREFIX=/dir
 #                installs there (/usr/local without it, on every call), DESTDIR=/dir stages
+# make deb       builds the Debian package from a copy of the sources in build-deb/ and
+#                leaves it in dist/
 # make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
 # make soak      runs the soak test for SOAK_KEYS random keys (default 2000000) from SOAK_SEED
 # make bench     measures the real binary on a pseudo-terminal beside plain peers and prints
@@ -12,6 +14,8 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 BUILD_INSTALL ?= build-install
+BUILD_DEB ?= build-deb
+DIST ?= dist
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DATA ?= run-data
 CI_FUZZ_SECONDS ?= 20
@@ -20,7 +24,7 @@ SOAK_KEYS ?= 2000000
 SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
 
-.PHONY: run test build build-asan build-fuzz fuzz soak deps program install bench clean
+.PHONY: run test build build-asan build-fuzz fuzz soak deps program install deb bench clean
 
 deps:
 	@./tools/ensure-deps
@@ -69,6 +73,10 @@ install:
 	  || { cat $(BUILD_INSTALL)/install-build.log; exit 1; }
 	@cmake --install $(BUILD_INSTALL) --strip
 
+deb:
+	@./tools/ensure-deps package
+	@./tools/make-deb $(BUILD_DEB) $(DIST) $(JOBS)
+
 test: build build-asan build-fuzz
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@echo "--- the same tests with AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -87,4 +95,4 @@ bench: build
 	@$(BUILD)/history_bench $(BUILD)/talvorex
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_INSTALL)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_INSTALL) $(BUILD_DEB) $(DIST)
