@@ -79,8 +79,8 @@ TEST_F(Installed, MakeInstallPutsExactlyTheProgramItsDataTheManualTheManPageAndT
                                    "share/talvorex/Handbuch.TXT",
                                    "share/talvorex/HANDBUCH.TXT",
                                    "share/man/man6/talvorex.6",
-                                   "share/applications/org.talvorex.Talvorex.desktop",
-                                   "share/metainfo/org.talvorex.Talvorex.metainfo.xml"};
+                                   "share/applications/org.talvorex.talvorex.desktop",
+                                   "share/metainfo/org.talvorex.talvorex.metainfo.xml"};
     for (const char* size : {"48x48", "64x64", "128x128", "256x256"})
         expected.insert(std::string("share/icons/hicolor/") + size + "/apps/talvorex.png");
     EXPECT_EQ(files, expected);

@@ -112,7 +112,8 @@ std::vector<std::string> execWords(const std::string& value) {
 class Package : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        for (const auto& e : fs::directory_iterator(TVX_PACKAGE_DIR))
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(TVX_PACKAGE_DIR, ec))
             if (e.path().extension() == ".deb") deb_ = e.path();
         root_ = std::make_unique<TempDir>();
         unpackLog_ = runCommand(
@@ -129,7 +130,7 @@ protected:
     static fs::path root() { return root_->path(); }
     static fs::path binary() { return root() / "usr/games/talvorex"; }
     static fs::path dataDir() { return root() / "usr/share/games/talvorex"; }
-    static fs::path desktopFile() { return root() / "usr/share/applications/org.talvorex.Talvorex.desktop"; }
+    static fs::path desktopFile() { return root() / "usr/share/applications/org.talvorex.talvorex.desktop"; }
     static std::string field(const std::string& name) {
         std::string value = runCommand("dpkg-deb -f " + shellQuoted(deb_.string()) + " " + name);
         return value.substr(0, value.find_last_not_of('\n') + 1);
@@ -168,7 +169,7 @@ TEST_F(Package, DebiansToolsFindNoErrorAndNoWarning) {
     EXPECT_EQ(desktop.find("error:"), std::string::npos) << desktop;
     EXPECT_EQ(desktop.find("warning:"), std::string::npos) << desktop;
 
-    const fs::path metainfo = root() / "usr/share/metainfo/org.talvorex.Talvorex.metainfo.xml";
+    const fs::path metainfo = root() / "usr/share/metainfo/org.talvorex.talvorex.metainfo.xml";
     const std::string appstream =
         runCommand("appstreamcli validate --no-net " + shellQuoted(metainfo.string()) + " 2>&1", &code);
     EXPECT_EQ(code, 0) << appstream;
@@ -181,8 +182,8 @@ TEST_F(Package, ItHoldsTheProgramItsDataAndItsLauncherInDebiansLayoutForGames) {
                                    "usr/share/games/talvorex/HANDBUCH.TXT",
                                    "usr/share/games/talvorex/Hauptst.TVX",
                                    "usr/share/man/man6/talvorex.6.gz",
-                                   "usr/share/applications/org.talvorex.Talvorex.desktop",
-                                   "usr/share/metainfo/org.talvorex.Talvorex.metainfo.xml",
+                                   "usr/share/applications/org.talvorex.talvorex.desktop",
+                                   "usr/share/metainfo/org.talvorex.talvorex.metainfo.xml",
                                    "usr/share/doc/talvorex/copyright",
                                    "usr/share/doc/talvorex/changelog.gz"};
     const int sizes[] = {48, 64, 128, 256};
