@@ -1,9 +1,11 @@
 # make run       builds the trainer alone and starts it with its data in run-data/
 # make test      builds everything and runs every test: the tests, the same tests built with
 #                AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a while
-# make install   installs the trainer, its data, the manual and the man page;
-#                PREFIX=/dir installs there (else where the build directory was set up
-#                for, /usr/local by default), DESTDIR=/dir stages the installation
+# make install   builds the trainer for release in build-install/ and installs it stripped,
+#                with its data, the manual, the man page and the launcher; PREFIX=/dir
+#                installs there (/usr/local without it, on every call), DESTDIR=/dir stages
+# make deb       builds the Debian package from a copy of the sources in build-deb/ and
+#                leaves it in dist/
 # make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
 # make soak      runs the soak test for SOAK_KEYS random keys (default 2000000) from SOAK_SEED
 # make bench     measures the real binary on a pseudo-terminal beside plain peers and prints
@@ -11,6 +13,9 @@
 BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+BUILD_INSTALL ?= build-install
+BUILD_DEB ?= build-deb
+DIST ?= dist
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DATA ?= run-data
 CI_FUZZ_SECONDS ?= 20
@@ -20,7 +25,7 @@ SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
 SANITIZE_CXX ?= clang++-16
 
-.PHONY: run test build build-asan build-fuzz fuzz soak deps program install bench clean
+.PHONY: run test build build-asan build-fuzz fuzz soak deps program install deb bench clean
 
 deps:
 	@./tools/ensure-deps
@@ -58,20 +63,23 @@ program:
 # the program instead of dying with make.
 run: program
 	@mkdir -p $(DATA)
-	@cp -f $(BUILD)/Hauptst.TVX HANDBUCH.TXT $(DATA)/
+	@cp -f $(BUILD)/Hauptst.TVX Handbuch.TXT $(DATA)/
 	@trap : INT QUIT TERM HUP; cd $(DATA) && "$(abspath $(BUILD))/talvorex"; status=$$?; \
 	  case $$status in 129|130|131|143) status=0 ;; esac; exit $$status
 
 # PREFIX and DESTDIR reach the recipe through the environment, so their values are never
-# read as shell code.
+# read as shell code. The prefix is given on every call, so none stays behind for the next.
 install:
 	@./tools/ensure-deps program
-	@if [ -n "$${PREFIX-}" ]; then \
-	  cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$$(realpath -m -- "$$PREFIX")" \
-	    $$([ -f $(BUILD)/CMakeCache.txt ] || echo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF) >/dev/null; \
-	fi
-	@$(MAKE) --no-print-directory program
-	@cmake --install $(BUILD)
+	@cmake -S . -B $(BUILD_INSTALL) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$$(realpath -m -- "$${PREFIX:-/usr/local}")" >/dev/null
+	@cmake --build $(BUILD_INSTALL) -j $(JOBS) >$(BUILD_INSTALL)/install-build.log 2>&1 \
+	  || { cat $(BUILD_INSTALL)/install-build.log; exit 1; }
+	@cmake --install $(BUILD_INSTALL) --strip
+
+deb:
+	@./tools/ensure-deps package
+	@./tools/make-deb $(BUILD_DEB) $(DIST) $(JOBS)
 
 test: build build-asan build-fuzz
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -93,4 +101,4 @@ bench: build
 	@$(BUILD)/history_bench $(BUILD)/talvorex
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_INSTALL) $(BUILD_DEB) $(DIST)

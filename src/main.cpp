@@ -42,7 +42,12 @@ std::filesystem::path ownExecutable() {
 
 int main(int argc, char** argv) {
     const std::vector<std::filesystem::path> dataDirs = tvx::installedDataDirectories(ownExecutable());
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    // The folder comes first: every option and the program itself then work in it.
+    const std::optional<tvx::FolderOption> folder =
+        tvx::takeFolderOption(std::vector<std::string>(argv + 1, argv + argc));
+    if (!folder) return 2;
+    if (folder->folder && !tvx::enterFolder(*folder->folder)) return 2;
+    const std::vector<std::string>& words = folder->otherArgs;
     // The history and the export read the working directory's files and print; like the other
     // options they answer before any file is created or any terminal mode is changed.
     if (!words.empty() && words[0] == "--verlauf") return tvx::historyOption(words);

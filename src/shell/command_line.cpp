@@ -1,11 +1,16 @@
 #include "shell/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "shell/data_files.h"
@@ -14,27 +19,30 @@ namespace tvx {
 
 namespace {
 
-constexpr std::string_view kManualFile = "HANDBUCH.TXT";
-
 // The help names the installed data directories where it says "{data}".
 constexpr std::string_view kHelp =
-    "Aufruf: talvorex [OPTION]\n"
+    "Aufruf: talvorex [-C VERZEICHNIS] [OPTION]\n"
     "\n"
     "TALVOREX ist ein Konzentrations- und Gedächtnistrainer für eine Person an einem\n"
     "Farbterminal von 80x25 Zeichen: Zeichenketten merken und wiedergeben, Ziffern in\n"
     "Fenstern merken, mit Buchstaben rechnen und ein Spiel mit den Grundrechenarten, dazu\n"
     "Störfragen, Wettbewerbe und gespeicherte Bestwerte.\n"
     "\n"
-    "Ohne Option startet das Programm im aktuellen Verzeichnis und hält dort seine Dateien:\n"
-    "die Bestwerte BEST_Mer.ERG, BEST_M_F.ERG, BEST_bu.ERG und BEST_Sp.ERG, das Protokoll\n"
-    "ERGEBNIS.TXT, die Zeiteinstellung ZEIT.TVX und den Verlauf aller Läufe VERLAUF.CSV.\n"
+    "Ohne Option startet das Programm im aktuellen Verzeichnis, mit -C in VERZEICHNIS, und\n"
+    "hält dort seine Dateien: die Bestwerte BEST_Mer.ERG, BEST_M_F.ERG, BEST_bu.ERG und\n"
+    "BEST_Sp.ERG, das Protokoll ERGEBNIS.TXT, die Zeiteinstellung ZEIT.TVX und den Verlauf\n"
+    "aller Läufe VERLAUF.CSV. Aus dem Menü der Arbeitsumgebung gestartet, arbeitet es in\n"
+    "~/.local/share/talvorex.\n"
     "Beim ersten Start in einem Verzeichnis misst es etwa eine halbe Minute lang die\n"
     "Geschwindigkeit des Rechners.\n"
-    "Die Hauptstädte (Hauptst.TVX) und das Handbuch (HANDBUCH.TXT) sucht es zuerst im\n"
-    "aktuellen Verzeichnis, dann in\n"
+    "Die Hauptstädte (Hauptst.TVX) und das Handbuch (Handbuch.TXT) sucht es zuerst dort,\n"
+    "dann in\n"
     "{data}"
     "\n"
     "Optionen:\n"
+    "  -C, --ordner VERZEICHNIS\n"
+    "                  in VERZEICHNIS arbeiten, vor allem anderen; fehlt es, wird es\n"
+    "                  angelegt (nur für den eigenen Benutzer lesbar)\n"
     "  -h, --help      diese Hilfe zeigen\n"
     "      --version   Name und Version des Programms zeigen\n"
     "      --handbuch  das Handbuch lesen (mit $PAGER, sonst mit less, sonst als Text)\n"
@@ -121,10 +129,10 @@ int printFile(const std::filesystem::path& manual) {
 int showManual(std::span<const std::filesystem::path> installedDataDirs) {
     std::vector<std::filesystem::path> dirs{"."};
     dirs.insert(dirs.end(), installedDataDirs.begin(), installedDataDirs.end());
-    std::optional<std::filesystem::path> manual = findDataFileIn(dirs, kManualFile);
+    std::optional<std::filesystem::path> manual = findDataFileIn(dirs, kManualNames);
     if (!manual) {
         writeText(stderr,
-                  "talvorex: HANDBUCH.TXT ist weder im aktuellen Verzeichnis noch in diesen zu finden:\n" +
+                  "talvorex: Handbuch.TXT ist weder im aktuellen Verzeichnis noch in diesen zu finden:\n" +
                       directoryList(installedDataDirs));
         return 1;
     }
@@ -134,6 +142,41 @@ int showManual(std::span<const std::filesystem::path> installedDataDirs) {
         runPager(*manual);
     }
     return printFile(*manual);
+}
+
+// Why a folder could not be made or entered, in the words of the other messages.
+std::string reasonFor(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM: return "keine Berechtigung";
+        case ENOENT: return "ein Teil des Pfades fehlt";
+        case ENOTDIR:
+        case EEXIST: return "ein Teil des Pfades ist kein Verzeichnis";
+        case EROFS: return "das Dateisystem ist nur lesbar";
+        case ENOSPC:
+        case EDQUOT: return "kein Platz mehr";
+        case ENAMETOOLONG: return "der Name ist zu lang";
+        case ELOOP: return "zu viele symbolische Verknüpfungen";
+        default: return std::strerror(error);
+    }
+}
+
+void refuseFolder(const std::string& folder, std::string_view failed, int error) {
+    writeText(stderr, "talvorex: Verzeichnis \xE2\x80\x9E" + printableText(folder) +
+                          "\xE2\x80\x9C l\xC3\xA4sst sich nicht " + std::string(failed) + ": " +
+                          reasonFor(error) + "\n");
+}
+
+// The path's components; "a//b/" is a and b.
+std::vector<std::string> pathComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
 }
 
 enum class Option { None, Help, Version, Manual };
@@ -166,6 +209,68 @@ std::string printableText(std::string_view text) {
         }
     }
     return out;
+}
+
+std::optional<FolderOption> takeFolderOption(std::span<const std::string> args) {
+    FolderOption result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::optional<std::string> folder;
+        if (arg == "-C" || arg == "--ordner") {
+            if (i + 1 == args.size()) {
+                refuse("Verzeichnis fehlt nach", arg);
+                return std::nullopt;
+            }
+            folder = args[++i];
+        } else if (arg.starts_with("--ordner=")) {
+            folder = arg.substr(9);
+        } else if (arg.starts_with("-C")) {
+            folder = arg.substr(2);
+        } else {
+            result.otherArgs.push_back(arg);
+            continue;
+        }
+        if (folder->empty()) {
+            refuse("leeres Verzeichnis bei", arg);
+            return std::nullopt;
+        }
+        if (result.folder) {
+            refuse("zweites Verzeichnis", *folder);
+            return std::nullopt;
+        }
+        result.folder = std::move(folder);
+    }
+    return result;
+}
+
+bool enterFolder(const std::string& folder) {
+    // Step by step from a directory descriptor, as mkdir -p does: each directory made here is
+    // entered as the directory it is, never through a symbolic link put in its place.
+    int at = ::open(folder.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) {
+        refuseFolder(folder, "betreten", errno);
+        return false;
+    }
+    std::vector<int> opened{at};
+    std::vector<std::pair<int, std::string>> made;  // (parent, name) of every directory made
+    auto fail = [&](std::string_view failed, int error) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ::unlinkat(it->first, it->second.c_str(), AT_REMOVEDIR);
+        for (int fd : opened) ::close(fd);
+        refuseFolder(folder, failed, error);
+        return false;
+    };
+    for (const std::string& name : pathComponents(folder)) {
+        const bool isNew = ::mkdirat(at, name.c_str(), 0700) == 0;
+        if (!isNew && errno != EEXIST) return fail("anlegen", errno);
+        if (isNew) made.emplace_back(at, name);
+        at = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (isNew ? O_NOFOLLOW : 0));
+        if (at < 0) return fail(isNew ? "betreten" : "anlegen", errno);
+        opened.push_back(at);
+    }
+    if (::fchdir(at) != 0) return fail("betreten", errno);
+    for (int fd : opened) ::close(fd);
+    return true;
 }
 
 std::optional<int> answerCommandLine(std::span<const std::string_view> args,

@@ -6,8 +6,24 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tvx {
+
+// --ordner DIR (also --ordner=DIR, -C DIR, -CDIR): the folder the program works in.
+struct FolderOption {
+    std::optional<std::string> folder;   // none: the current directory
+    std::vector<std::string> otherArgs;  // the arguments around it, in their order
+};
+
+// Takes the folder option out of the arguments, wherever it stands. A missing or empty DIR,
+// or a second folder option, is refused with one line on stderr: nothing (exit code 2).
+std::optional<FolderOption> takeFolderOption(std::span<const std::string> args);
+
+// Makes `folder` the working directory, first creating it and its missing parents (mode 0700,
+// as the umask allows). When it cannot be made or entered: one line on stderr, false, and
+// every directory it made is removed again.
+bool enterFolder(const std::string& folder);
 
 // Answers --help, --version and --handbuch, and refuses every other argument with one line
 // on stderr and exit code 2. Returns the exit code when the command line has been answered,

@@ -23,12 +23,19 @@ std::vector<std::filesystem::path> installedDataDirectories(const std::filesyste
 }
 
 std::optional<std::filesystem::path> findDataFileIn(std::span<const std::filesystem::path> directories,
-                                                    std::string_view name) {
+                                                    std::span<const std::string_view> names) {
     for (const std::filesystem::path& dir : directories) {
-        std::filesystem::path candidate = dir / name;
-        if (somethingAt(candidate)) return candidate;
+        for (std::string_view name : names) {
+            std::filesystem::path candidate = dir / name;
+            if (somethingAt(candidate)) return candidate;
+        }
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> findDataFileIn(std::span<const std::filesystem::path> directories,
+                                                    std::string_view name) {
+    return findDataFileIn(directories, std::span<const std::string_view>(&name, 1));
 }
 
 std::optional<std::filesystem::path> findDataFile(const Session& s, std::string_view name) {

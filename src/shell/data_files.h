@@ -24,6 +24,13 @@ std::vector<std::filesystem::path> installedDataDirectories(const std::filesyste
 // cannot be read is found all the same: reading it is the caller's business.
 std::optional<std::filesystem::path> findDataFileIn(std::span<const std::filesystem::path> directories,
                                                     std::string_view name);
+// The same for a file known by several names: the first directory that holds one of them,
+// and in it the first name it holds.
+std::optional<std::filesystem::path> findDataFileIn(std::span<const std::filesystem::path> directories,
+                                                    std::span<const std::string_view> names);
+
+// The manual: the name the screens use, then the older capitalised one.
+inline constexpr std::string_view kManualNames[] = {"Handbuch.TXT", "HANDBUCH.TXT"};
 
 // The working (data) directory of the session first, then its installed data directories.
 std::optional<std::filesystem::path> findDataFile(const Session& s, std::string_view name);

@@ -71,7 +71,7 @@ TEST(CommandLine, EveryOptionAnswersInAnEmptyDirectoryAndLeavesItEmpty) {
         std::string err;          // exactly
     };
     const Case cases[] = {
-        {{"--help"}, 0, "Aufruf: talvorex [OPTION]", ""},
+        {{"--help"}, 0, "Aufruf: talvorex [-C VERZEICHNIS] [OPTION]", ""},
         {{"-h"}, 0, "      --handbuch  das Handbuch lesen", ""},
         {{"--version"}, 0, "TALVOREX 1.0\n", ""},
         {{"--bogus"}, 2, "", "talvorex: unbekannte Option \xE2\x80\x9E--bogus" + refusalEnd},
@@ -102,7 +102,7 @@ TEST(CommandLine, EveryOptionAnswersInAnEmptyDirectoryAndLeavesItEmpty) {
 TEST(CommandLine, TheHelpSaysWhereTheFilesAreKept) {
     TempDir dir;
     Outcome o = runIn(dir.path(), {"--help"});
-    for (const char* name : {"BEST_Mer.ERG", "ERGEBNIS.TXT", "ZEIT.TVX", "Hauptst.TVX", "HANDBUCH.TXT",
+    for (const char* name : {"BEST_Mer.ERG", "ERGEBNIS.TXT", "ZEIT.TVX", "Hauptst.TVX", "Handbuch.TXT",
                              "aktuellen Verzeichnis", "halbe Minute", "--version"})
         EXPECT_NE(o.out.find(name), std::string::npos) << name;
 }
@@ -143,7 +143,7 @@ TEST(ManPage, FormatsWithoutWarningsAndNamesEveryOptionOfTheHelp) {
             ++options;
         }
     }
-    EXPECT_EQ(options, 6);  // -h, --help, --version, --handbuch, --verlauf, --export
+    EXPECT_EQ(options, 8);  // -C, --ordner, -h, --help, --version, --handbuch, --verlauf, --export
 }
 
 }  // namespace

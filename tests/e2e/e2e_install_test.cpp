@@ -1,6 +1,6 @@
 // `make install` into a staging directory, and the installed binary run from elsewhere: it
 // finds the data installed beside it, and hands its manual to a pager without letting a shell
-// read the path.
+// read the path. The installations share one release build tree, one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <set>
 #include <string>
 
-#include "console/cp437.h"
 #include "e2e/tmux_session.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
@@ -32,22 +31,29 @@ std::string fileText(const fs::path& p) {
 // would run the backquoted command.
 constexpr const char* kAwkwardName = "stage 'q' \"dq\" `touch HACKED` ;x";
 
+// `make install` with these variables (none of them read as shell code); its output and exit code.
+std::string makeInstall(const std::string& variables, int* exitCode) {
+    // The make running these tests must not hand its jobserver or its variables on.
+    const fs::path tree = fs::path(TVX_BUILD_DIR) / "install-tree";
+    return runCommand("cd " + shellQuoted(TVX_SOURCE_DIR) + " && flock " +
+                          shellQuoted(tree.string() + ".lock") +
+                          " env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u PREFIX -u DESTDIR make install JOBS=8 "
+                          "BUILD_INSTALL=" +
+                          shellQuoted(tree.string()) + " " + variables + " 2>&1",
+                      exitCode);
+}
+
 class Installed : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         stage_ = std::make_unique<TempDir>();
         destDir_ = stage_->path() / kAwkwardName;
-        // The make running these tests must not hand its jobserver or its variables on.
-        std::string command =
-            "cd " + shellQuoted(TVX_SOURCE_DIR) +
-            " && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u PREFIX make install JOBS=8 BUILD=" +
-            shellQuoted(TVX_BUILD_DIR) + " DESTDIR=" + shellQuoted(destDir_.string()) + " 2>&1";
-        installLog_ = runCommand(command, &installCode_);
+        installLog_ = makeInstall("DESTDIR=" + shellQuoted(destDir_.string()), &installCode_);
     }
     static void TearDownTestSuite() { stage_.reset(); }
 
 protected:
-    static fs::path prefix() { return destDir_ / fs::path(TVX_INSTALL_PREFIX).relative_path(); }
+    static fs::path prefix() { return destDir_ / "usr" / "local"; }
     static fs::path binary() { return prefix() / "bin" / "talvorex"; }
     static fs::path dataDir() { return prefix() / "share" / "talvorex"; }
     static void expectInstalled() { ASSERT_EQ(installCode_, 0) << installLog_; }
@@ -63,34 +69,57 @@ fs::path Installed::destDir_;
 std::string Installed::installLog_;
 int Installed::installCode_ = -1;
 
-TEST_F(Installed, MakeInstallPutsExactlyTheProgramItsDataTheManualAndTheManPageInPlace) {
+TEST_F(Installed, MakeInstallPutsExactlyTheProgramItsDataTheManualTheManPageAndTheLauncherInPlace) {
     ASSERT_NO_FATAL_FAILURE(expectInstalled());
     std::set<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(destDir_))
         if (!e.is_directory()) files.insert(e.path().lexically_relative(prefix()).string());
-    EXPECT_EQ(files, (std::set<std::string>{"bin/talvorex", "share/talvorex/Hauptst.TVX",
-                                            "share/talvorex/HANDBUCH.TXT", "share/man/man6/talvorex.6"}));
+    std::set<std::string> expected{"bin/talvorex",
+                                   "share/talvorex/Hauptst.TVX",
+                                   "share/talvorex/Handbuch.TXT",
+                                   "share/talvorex/HANDBUCH.TXT",
+                                   "share/man/man6/talvorex.6",
+                                   "share/applications/org.talvorex.talvorex.desktop",
+                                   "share/metainfo/org.talvorex.talvorex.metainfo.xml"};
+    for (const char* size : {"48x48", "64x64", "128x128", "256x256"})
+        expected.insert(std::string("share/icons/hicolor/") + size + "/apps/talvorex.png");
+    EXPECT_EQ(files, expected);
     EXPECT_TRUE((fs::status(binary()).permissions() & fs::perms::owner_exec) != fs::perms::none);
     const fs::path source(TVX_SOURCE_DIR);
-    EXPECT_EQ(fileText(dataDir() / "HANDBUCH.TXT"), fileText(source / "HANDBUCH.TXT"));
+    EXPECT_EQ(fileText(dataDir() / "Handbuch.TXT"), fileText(source / "Handbuch.TXT"));
+    // The name the time-setting screen uses leads to the same file.
+    EXPECT_TRUE(fs::is_symlink(dataDir() / "HANDBUCH.TXT"));
+    EXPECT_EQ(fs::read_symlink(dataDir() / "HANDBUCH.TXT"), "Handbuch.TXT");
     EXPECT_EQ(fileText(prefix() / "share/man/man6/talvorex.6"), fileText(source / "doc/talvorex.6"));
     EXPECT_EQ(fileText(dataDir() / "Hauptst.TVX"), fileText(fs::path(TVX_BUILD_DIR) / "Hauptst.TVX"));
     EXPECT_FALSE(fs::exists(stage_->path() / "HACKED"));
 }
 
-// 220 records of "Prüfland <n>" / "Prüfstadt <n>", so the screen shows which table was read.
-void writeMarkedCapitals(const fs::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    for (int n = 1; n <= 220; ++n) {
-        std::string country = utf8ToCp437("Prüfland " + std::to_string(n));
-        std::string capital = utf8ToCp437("Prüfstadt " + std::to_string(n));
-        std::string record(50, '\0');
-        record[0] = static_cast<char>(country.size());
-        record.replace(1, country.size(), country);
-        record[29] = static_cast<char>(capital.size());
-        record.replace(30, capital.size(), capital);
-        out.write(record.data(), static_cast<std::streamsize>(record.size()));
-    }
+TEST_F(Installed, TheInstalledBinaryIsStrippedAndCarriesNoDebugInformation) {
+    ASSERT_NO_FATAL_FAILURE(expectInstalled());
+    int code = -1;
+    const std::string sections =
+        runCommand("readelf -S --wide " + shellQuoted(binary().string()) + " 2>&1", &code);
+    ASSERT_EQ(code, 0) << sections;
+    ASSERT_NE(sections.find(".text"), std::string::npos) << sections;
+    EXPECT_EQ(sections.find(".debug_"), std::string::npos) << sections;
+    EXPECT_EQ(sections.find(".symtab"), std::string::npos) << sections;
+}
+
+// A prefix given once is not kept for the next installation.
+TEST_F(Installed, APrefixGivenOnceDoesNotStickToTheNextInstallation) {
+    ASSERT_NO_FATAL_FAILURE(expectInstalled());
+    TempDir place;
+    const fs::path prefix = place.path() / "own prefix", stage = place.path() / "stage";
+    int code = -1;
+    std::string log = makeInstall("PREFIX=" + shellQuoted(prefix.string()), &code);
+    ASSERT_EQ(code, 0) << log;
+    EXPECT_TRUE(fs::exists(prefix / "bin" / "talvorex"));
+    EXPECT_TRUE(fs::exists(prefix / "share" / "talvorex" / "Handbuch.TXT"));
+    log = makeInstall("DESTDIR=" + shellQuoted(stage.string()), &code);
+    ASSERT_EQ(code, 0) << log;
+    EXPECT_TRUE(fs::exists(stage / "usr" / "local" / "bin" / "talvorex"));
+    EXPECT_FALSE(fs::exists(stage / prefix.relative_path())) << log;
 }
 
 TEST_F(Installed, StartedInAnEmptyDirectoryTheBinaryReadsTheCapitalsInstalledBesideIt) {
@@ -99,18 +128,7 @@ TEST_F(Installed, StartedInAnEmptyDirectoryTheBinaryReadsTheCapitalsInstalledBes
     TmuxSession t;
     writeTimeFile(t.dir(), 4);
     t.start("", TmuxSession::Title::PassWithReturn, shellQuoted(binary().string()));
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("r");
-    ASSERT_TRUE(t.waitFor("Wollen Sie St")) << t.screenDump();
-    t.keys("j");
-    ASSERT_TRUE(t.waitFor("A U S W A H L")) << t.screenDump();
-    t.keys("e");
-    ASSERT_TRUE(t.waitFor("Hauptst. Europa")) << t.screenDump();
-    t.keys("m");
-    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
-    t.keys("1");
-    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
-    t.keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(startMemorizeWithEuropesCapitals(t));
     EXPECT_TRUE(t.waitFor("  Die Hauptstadt von   Prüfland ")) << t.screenDump();
     EXPECT_TRUE(t.waitFor("   ist   Prüfstadt ")) << t.screenDump();
     EXPECT_FALSE(fs::exists(t.dir() / "Hauptst.TVX"));
@@ -120,7 +138,7 @@ TEST_F(Installed, StartedInAnEmptyDirectoryTheBinaryReadsTheCapitalsInstalledBes
 // here are scripts that write down the arguments they were given.
 TEST_F(Installed, TheManualGoesToThePagerAsOneUntouchedArgument) {
     ASSERT_NO_FATAL_FAILURE(expectInstalled());
-    const fs::path manual = dataDir() / "HANDBUCH.TXT";
+    const fs::path manual = dataDir() / "Handbuch.TXT";
     std::string text = fileText(manual);
     text.erase(text.find_last_not_of('\n') + 1);
     const std::string lastLine = text.substr(text.rfind('\n') + 1);

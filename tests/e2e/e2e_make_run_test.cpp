@@ -83,7 +83,7 @@ TEST(MakeRun, StartsQuietlyAndASignalThatEndsTheProgramIsNoMakeError) {
         if (!c.interrupt) {
             EXPECT_NE(shown.find("[status 0]"), std::string::npos) << shown;
         }
-        EXPECT_TRUE(std::filesystem::exists(data / "HANDBUCH.TXT"));
+        EXPECT_TRUE(std::filesystem::exists(data / "Handbuch.TXT"));
         EXPECT_TRUE(std::filesystem::exists(data / "Hauptst.TVX"));
     }
 }

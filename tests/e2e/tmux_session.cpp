@@ -442,4 +442,20 @@ void quitFromMainMenu(TmuxSession& t) {
     EXPECT_EQ(t.exitStatus(), 0);
 }
 
+void startMemorizeWithEuropesCapitals(TmuxSession& t) {
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    t.keys("r");
+    ASSERT_TRUE(t.waitFor("Wollen Sie St")) << t.screenDump();
+    t.keys("j");
+    ASSERT_TRUE(t.waitFor("A U S W A H L")) << t.screenDump();
+    t.keys("e");
+    ASSERT_TRUE(t.waitFor("Hauptst. Europa")) << t.screenDump();
+    t.keys("m");
+    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
+    t.keys("1");
+    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("  Die Hauptstadt von ")) << t.screenDump();
+}
+
 }  // namespace tvx::test

@@ -86,6 +86,10 @@ void typeBackMemorizeRun(TmuxSession& t);
 // code 0.
 void quitFromMainMenu(TmuxSession& t);
 
+// From the main menu on screen: distraction on with the capitals of Europe, then a memorize run
+// of grade 1 started, up to its first question for a capital.
+void startMemorizeWithEuropesCapitals(TmuxSession& t);
+
 // Runs a shell command and returns its standard output.
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
 // A text as one shell word.

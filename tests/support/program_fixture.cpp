@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
+
+#include "console/cp437.h"
 
 namespace tvx::test {
 
@@ -12,6 +15,21 @@ void writeTimeFile(const std::filesystem::path& dir, std::int16_t prozentfaktorZ
     std::ofstream out(dir / "ZEIT.TVX", std::ios::binary | std::ios::trunc);
     out.write(bytes, sizeof bytes);
     if (!out) throw std::runtime_error("cannot write ZEIT.TVX for the test");
+}
+
+void writeMarkedCapitals(const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (int n = 1; n <= 220; ++n) {
+        std::string country = utf8ToCp437("Prüfland " + std::to_string(n));
+        std::string capital = utf8ToCp437("Prüfstadt " + std::to_string(n));
+        std::string record(50, '\0');
+        record[0] = static_cast<char>(country.size());
+        record.replace(1, country.size(), country);
+        record[29] = static_cast<char>(capital.size());
+        record.replace(30, capital.size(), capital);
+        out.write(record.data(), static_cast<std::streamsize>(record.size()));
+    }
+    if (!out) throw std::runtime_error("cannot write the marked capitals for the test");
 }
 
 }  // namespace tvx::test

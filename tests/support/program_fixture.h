@@ -12,6 +12,10 @@ namespace tvx::test {
 // over and skips the first-start calibration (26 s of virtual time and a screen of its own).
 void writeTimeFile(const std::filesystem::path& dir, std::int16_t prozentfaktorZeit = 100);
 
+// Writes a capitals file of 220 records "Prüfland <n>" / "Prüfstadt <n>", so that a screen shows
+// which table the program read.
+void writeMarkedCapitals(const std::filesystem::path& file);
+
 // The whole program in a directory that has been calibrated already (Prozentfaktor_Zeit 100),
 // so that it starts straight in the main menu.
 inline int runCalibratedProgram(Session& s) {

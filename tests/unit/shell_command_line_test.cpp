@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "shell/command_line.h"
 
 namespace tvx {
@@ -37,6 +40,58 @@ TEST(PrintableText, KeepsTextAndEscapesEveryByteATerminalCouldTakeAsACommand) {
         {"empty", "", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(printableText(c.in), c.out) << c.name;
+}
+
+TEST(FolderOption, IsTakenOutWhereverItStandsAndLeavesTheOtherArgumentsInOrder) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        Words args;
+        std::optional<std::string> folder;
+        Words rest;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, {}},
+        {{"--verlauf", "M"}, std::nullopt, {"--verlauf", "M"}},
+        {{"-C", "d"}, "d", {}},
+        {{"--ordner", "a b", "--verlauf", "M"}, "a b", {"--verlauf", "M"}},
+        {{"--verlauf", "M", "-C", "/x/y"}, "/x/y", {"--verlauf", "M"}},
+        {{"--export", "--ordner=d"}, "d", {"--export"}},
+        {{"-Cd", "--help"}, "d", {"--help"}},
+        // The word after the option is the folder, whatever it looks like.
+        {{"-C", "--help"}, "--help", {}},
+        {{"--ordner", "-C"}, "-C", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::optional<FolderOption> taken = takeFolderOption(c.args);
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_EQ(taken->folder, c.folder);
+        EXPECT_EQ(taken->otherArgs, c.rest);
+    }
+}
+
+TEST(FolderOption, AMissingEmptyOrSecondFolderIsRefusedWithOneLine) {
+    const std::string second = "talvorex: zweites Verzeichnis \xE2\x80\x9E";
+    const std::string end = "\xE2\x80\x9C (talvorex --help zeigt die Optionen)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"-C"}, "talvorex: Verzeichnis fehlt nach \xE2\x80\x9E-C" + end},
+        {{"--verlauf", "--ordner"}, "talvorex: Verzeichnis fehlt nach \xE2\x80\x9E--ordner" + end},
+        {{"-C", ""}, "talvorex: leeres Verzeichnis bei \xE2\x80\x9E-C" + end},
+        {{"--ordner="}, "talvorex: leeres Verzeichnis bei \xE2\x80\x9E--ordner=" + end},
+        {{"-C", "a", "--ordner", "b"}, second + "b" + end},
+        {{"-Ca", "-Ca"}, second + "a" + end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ::testing::internal::CaptureStderr();
+        const std::optional<FolderOption> taken = takeFolderOption(c.args);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_FALSE(taken.has_value());
+    }
 }
 
 }  // namespace
