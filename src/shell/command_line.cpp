@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "console/pager.h"
 #include "shell/data_files.h"
 
 namespace tvx {
@@ -89,21 +90,6 @@ int showVersion() {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Replaces the process by the pager; returns only when none could be started.
-void runPager(const std::filesystem::path& manual) {
-    const std::string file = manual.string();
-    const char* pager = std::getenv("PAGER");
-    if (pager != nullptr && *pager != '\0') {
-        // PAGER may carry options or be a small command of its own, as for other programs;
-        // the file goes in as a positional parameter, so its name is never read as shell code.
-        const std::string command = std::string(pager) + " \"$1\"";
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), "talvorex", file.c_str(),
-                static_cast<char*>(nullptr));
-    } else {
-        ::execlp("less", "less", file.c_str(), static_cast<char*>(nullptr));
-    }
-}
-
 int printFile(const std::filesystem::path& manual) {
     std::ifstream in(manual, std::ios::binary);
     std::vector<char> buffer(1 << 16);
@@ -131,7 +117,8 @@ int showManual(std::span<const std::filesystem::path> installedDataDirs) {
     // Into a pipe or a file the manual goes as it is; only a person at a terminal gets a pager.
     if (::isatty(STDOUT_FILENO)) {
         std::fflush(stdout);
-        runPager(*manual);
+        const PagerRun paged = runPager({manual->string()}, nullptr);
+        if (paged.started) return paged.status;
     }
     return printFile(*manual);
 }
@@ -166,6 +153,16 @@ std::string printableText(std::string_view text) {
         }
     }
     return out;
+}
+
+void reportOptionFailure(const char* what) noexcept {
+    std::fputs("talvorex: ", stderr);
+    try {
+        std::fputs(printableText(what).c_str(), stderr);
+    } catch (...) {
+        std::fputs("?", stderr);
+    }
+    std::fputs("\n", stderr);
 }
 
 std::optional<int> answerCommandLine(std::span<const std::string_view> args,

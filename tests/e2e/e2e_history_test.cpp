@@ -22,6 +22,12 @@ std::size_t entriesIn(const std::filesystem::path& dir) {
         std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
 }
 
+std::string dashes(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "─";
+    return out;
+}
+
 std::string textOf(const std::vector<TerminalCell>& row) {
     std::string out;
     for (const TerminalCell& c : row) out += c.ch;
@@ -42,16 +48,15 @@ TEST(EndToEndHistory, TheChartFillsTheTerminalsWidthInColourAndChangesNoFile) {
         if (text.starts_with("100%┤")) {
             sawTop = true;
             ASSERT_GE(row.size(), 100u) << text;
-            // Grade 3 on 30 Nov: the last of the 95 plot columns, in its colour.
+            // The third run: the last of the 95 plot columns, in the colour of grade 3.
             EXPECT_EQ(row[99].ch, "3");
-            EXPECT_EQ(row[99].fg, 3);
+            EXPECT_EQ(row[99].fg, 4);
             EXPECT_EQ(row[4].fg, -1);
         }
         if (text.starts_with("    └")) {
             sawAxis = true;
-            std::string axis = "    └";
-            for (int i = 0; i < 95; ++i) axis += "─";
-            EXPECT_EQ(text.substr(0, axis.size()), axis);
+            // Three runs spread 47 columns apart, each with its date.
+            EXPECT_EQ(text, "    └┬" + dashes(46) + "┬" + dashes(46) + "┬");
             EXPECT_EQ(row.size(), 100u);
         }
     }
@@ -69,9 +74,7 @@ TEST(EndToEndHistory, OptionsAnswerWithoutATerminalInPlainText) {
     std::string chart = runCommand(cd + "COLUMNS=50 " + bin + " --verlauf m 2>&1 </dev/null", &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chart.find('\x1b'), std::string::npos);
-    std::string axis = "\n    └";
-    for (int i = 0; i < 45; ++i) axis += "─";
-    EXPECT_NE(chart.find(axis + "\n"), std::string::npos) << chart;
+    EXPECT_NE(chart.find("\n    └┬" + dashes(21) + "┬" + dashes(21) + "┬\n"), std::string::npos) << chart;
 
     std::string bad = runCommand(cd + bin + " --verlauf Q 2>/dev/null", &code);
     EXPECT_EQ(code, 2);
