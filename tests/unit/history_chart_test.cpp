@@ -474,6 +474,56 @@ TEST(HistoryChart, TheSuggestionRaisesAfterThreeGoodRunsAndLowersAfterTwoPoorOne
     }
 }
 
+// Five weeks from Monday 2 Nov, a day off on 11 Nov: three memorize runs a day, week w at the
+// grades 3w + 1 to 3w + 3, so that all fifteen appear, and one letters run in the evening. On the
+// last day, 6 Dec, the memorize runs are all at grade 10, each with every point, and the last
+// two letters runs are poor ones.
+TEST(HistoryChart, AFewWeeksOfTrainingAsAUserSeesThem) {
+    std::string csv = std::string(kHistoryHeader) + "\n";
+    struct Memorized {
+        int grade, band;
+    };
+    std::vector<Memorized> memorized;
+    for (int d = 0; d < 35; ++d) {
+        if (d == 9) continue;
+        const bool last = d == 34;
+        for (int k = 0; k < 3; ++k) {
+            const int grade = last ? 10 : 3 * (d / 7) + 1 + k, maximum = 40 + 10 * grade;
+            const int share = last ? 100 : 50 + (d * 3 + k) % 5 * 10;  // per cent, 50 to 90
+            csv += run('M', 2 + d, grade, maximum * share / 100, maximum, 0,
+                       k == 0   ? "08:00"
+                       : k == 1 ? "12:00"
+                                : "18:00");
+            memorized.push_back({grade, share / 10});
+        }
+        csv += run('B', 2 + d, 5, d >= 33 ? 20 : 60, 66, 0, "20:00");
+    }
+    const std::string out = render(csv, 120, std::nullopt, k1Dec2026 + 5);  // on 6 Dec
+
+    EXPECT_EQ(lines(out).front(), "An 25 Tagen in Folge geübt, zuletzt am 06.12.2026.");
+    // 102 runs in 115 columns: each run its own point, in the order of the runs.
+    const std::vector<Point> points = chartPoints(out);
+    ASSERT_EQ(points.size(), memorized.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(points[i].column, static_cast<int>(i));
+        EXPECT_EQ(points[i].band, memorized[i].band);
+        EXPECT_EQ(memorizeGradeForKey(points[i].mark), memorized[i].grade);
+    }
+    EXPECT_NE(out.find("\nZeichen = Schwierigkeitsgrad: 1 2 3 4 5 6 7 8 9 0=10 A=11 B=12 C=13 D=14 E=15\n"),
+              std::string::npos);
+    EXPECT_EQ(lineAfter(out, "Bestes in den letzten 30 Tagen:"),
+              "140 von 140 Punkten (100%), Grad 10, 06.12.2026");
+    EXPECT_NE(out.find("\n06.12.26 18:00 10  140/140 100%  100\n"
+                       "Vorschlag für den nächsten Lauf: Schwierigkeitsgrad 11 (Taste A).\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n06.12.26 20:00  5    20/66  30%  100\n"
+                       "Vorschlag für den nächsten Lauf: Schwierigkeitsgrad 4.\n"),
+              std::string::npos)
+        << out;
+}
+
 TEST(HistoryChart, AWiderTerminalSpreadsTheRunsOverItsWidth) {
     const auto out = lines(render(kFixture, 120, ExerciseKind::Memorize));
     ASSERT_GE(out.size(), 18u);
