@@ -96,6 +96,10 @@ std::size_t rowsFor(std::string_view utf8, int columns) {
     return rows;
 }
 
+bool needsPager(std::string_view utf8, const TerminalSize& terminal) {
+    return rowsFor(utf8, terminal.columns) >= static_cast<std::size_t>(terminal.rows);
+}
+
 std::vector<std::string> pagerCommand(const char* pager, const std::vector<std::string>& arguments) {
     std::vector<std::string> command;
     if (pager == nullptr || *pager == '\0') {

@@ -20,6 +20,10 @@ std::optional<TerminalSize> terminalSize(int fd);
 // one as many as its characters fill. Colour sequences (ESC [ ... m) take no room.
 std::size_t rowsFor(std::string_view utf8, int columns);
 
+// Whether `text` needs a pager on this terminal: when it does not fit above the prompt that
+// follows it, in the rows it takes there.
+bool needsPager(std::string_view utf8, const TerminalSize& terminal);
+
 // The command that pages: $PAGER when it is set and not empty, else "less -FRX". As in git, a
 // $PAGER holding blanks or shell characters is a command line for /bin/sh, which gets
 // `arguments` as its positional parameters ("$@") and never sees them as code; a plain name is

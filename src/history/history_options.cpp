@@ -44,8 +44,7 @@ bool utf8Locale() {
 // Text that does not fit above the prompt of the terminal it is meant for goes through the
 // pager; into a pipe or a file, or when no pager starts, it goes as it is.
 int showText(const std::string& text) {
-    if (const auto size = terminalSize(STDOUT_FILENO);
-        size && rowsFor(text, size->columns) >= static_cast<std::size_t>(size->rows)) {
+    if (const auto size = terminalSize(STDOUT_FILENO); size && needsPager(text, *size)) {
         const std::string_view input = text;
         if (runPager({}, &input).started) return 0;
     }

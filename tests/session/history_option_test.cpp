@@ -119,7 +119,14 @@ TEST(ShowHistoryOption, TheFileReadInPiecesGivesWhatTheWholeTextGives) {
     EXPECT_EQ(file.data.entries, whole.entries);
     EXPECT_EQ(file.data.unreadableLines, 1u);
 
-    HistoryReader reader;  // one byte at a time
+    // A line of a megabyte is not kept while it comes: no more than a line's room of it.
+    HistoryReader reader;
+    feedHistory(reader, std::string(1 << 20, 'x'));
+    EXPECT_LE(reader.line.size(), 256u);
+    feedHistory(reader, "\n");
+    EXPECT_EQ(finishHistory(reader).unreadableLines, 1u);
+
+    reader = {};  // one byte at a time
     for (char c : text) feedHistory(reader, std::string_view(&c, 1));
     const HistoryData bytewise = finishHistory(reader);
     EXPECT_EQ(bytewise.entries, whole.entries);

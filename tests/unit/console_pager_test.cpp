@@ -68,6 +68,19 @@ TEST(PagerRows, EveryLineTakesAsManyRowsAsItsCharactersFill) {
     }
 }
 
+TEST(PagerRows, ATextNeedsThePagerWhenItDoesNotFitAboveThePrompt) {
+    auto linesOf = [](int n, std::size_t width = 10) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += std::string(width, 'x') + "\n";
+        return text;
+    };
+    EXPECT_FALSE(needsPager(linesOf(24), {80, 25}));
+    EXPECT_TRUE(needsPager(linesOf(25), {80, 25}));
+    EXPECT_TRUE(needsPager(linesOf(23) + std::string(81, 'x') + "\n", {80, 25}));  // wraps into a 25th row
+    EXPECT_FALSE(needsPager(linesOf(23) + std::string(81, 'x') + "\n", {81, 25}));
+    EXPECT_FALSE(needsPager(linesOf(59, 100), {100, 60}));
+}
+
 // A pager that writes down what it got: its arguments, LESS and LV, and its standard input.
 class RecordingPager : public testing::Test {
 protected:
