@@ -9,7 +9,7 @@
 # make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
 # make soak      runs the soak test for SOAK_KEYS random keys (default 2000000) from SOAK_SEED
 # make bench     measures the real binary on a pseudo-terminal beside plain peers and prints
-#                one table, then times --verlauf on a history of 100,000 runs
+#                one table, then times --verlauf on a history of 1,000,000 runs
 BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz

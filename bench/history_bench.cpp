@@ -1,11 +1,13 @@
-// How long talvorex --verlauf takes on a history of 100,000 runs, and what one recorded run
+// How long talvorex --verlauf takes on a history of 1,000,000 runs, and what one recorded run
 // costs. Measures and prints; it never passes or fails on the machine's speed.
 //
 //   history_bench [path/to/talvorex]
 //
-// With the binary it also times the whole process, stdout to /dev/null, as a user would.
+// With the binary it also times the whole process, stdout to /dev/null, as a user would, and
+// takes its peak memory.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +29,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 100000;
+constexpr int kRuns = 1000000;
 
 double medianMs(int repetitions, const std::function<void()>& work) {
     std::vector<double> ms;
@@ -61,19 +63,32 @@ void writeHistory(const std::filesystem::path& path) {
     }
 }
 
-double processMs(const std::string& binary, const std::filesystem::path& dir) {
-    return medianMs(9, [&] {
+struct ProcessFigures {
+    double medianMs = 0;
+    double peakMb = 0;  // the largest resident set of any of the runs
+};
+
+ProcessFigures processFigures(const std::string& binary, const std::filesystem::path& dir) {
+    ProcessFigures figures;
+    figures.medianMs = medianMs(9, [&] {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string cwd = dir.string();
         // The child runs in the history's directory; the binary's path must not depend on it.
+        // The shell execs the program, so the process measured is the program's.
         std::string script = "cd '" + cwd + "' && exec '" + binary + "' --verlauf";
         char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), script.data(), nullptr};
         pid_t pid = 0;
-        if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) == 0) waitpid(pid, nullptr, 0);
+        if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) == 0) {
+            int status = 0;
+            struct rusage usage {};
+            wait4(pid, &status, 0, &usage);
+            figures.peakMb = std::max(figures.peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+        }
         posix_spawn_file_actions_destroy(&actions);
     });
+    return figures;
 }
 
 }  // namespace
@@ -97,7 +112,9 @@ int main(int argc, char** argv) {
     std::printf("draw all four kinds:   %8.2f ms (median of 15)\n", drawMs);
     if (argc > 1) {
         const std::string binary = std::filesystem::absolute(argv[1]).string();
-        std::printf("talvorex --verlauf:    %8.2f ms (median of 9, whole process)\n", processMs(binary, dir));
+        const ProcessFigures whole = processFigures(binary, dir);
+        std::printf("talvorex --verlauf:    %8.2f ms (median of 9, whole process)\n", whole.medianMs);
+        std::printf("its peak memory:       %8.1f MB (largest resident set of the 9)\n", whole.peakMb);
     }
 
     // One recorded run: a single append and its fsync, on the file just measured.

@@ -50,10 +50,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string>& words = folder->otherArgs;
     // The history and the export read the working directory's files and print; like the other
     // options they answer before any file is created or any terminal mode is changed.
-    if (!words.empty() && words[0] == "--verlauf") return tvx::historyOption(words);
-    if (!words.empty() && words[0] == "--export") return tvx::exportOption(words);
+    if (!words.empty() && words[0] == "--verlauf")
+        return tvx::answerSafely([&] { return tvx::historyOption(words); });
+    if (!words.empty() && words[0] == "--export")
+        return tvx::answerSafely([&] { return tvx::exportOption(words); });
     const std::vector<std::string_view> args(words.begin(), words.end());
-    if (std::optional<int> answered = tvx::answerCommandLine(args, dataDirs)) return *answered;
+    if (std::optional<int> answered =
+            tvx::answerSafely([&] { return tvx::answerCommandLine(args, dataDirs); }))
+        return *answered;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("talvorex: Standardeingabe und -ausgabe müssen ein Terminal sein.\n", stderr);
         return 1;

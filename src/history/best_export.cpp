@@ -1,6 +1,5 @@
 #include "history/best_export.h"
 
-#include <limits>
 
 #include "console/cp437.h"
 #include "console/record_file.h"
@@ -48,8 +47,16 @@ int exportBestValues(const std::filesystem::path& dataDir, std::ostream& out, st
         const std::string name(bestFileName(kind));
         const RecordFile file(dataDir / name, bestRecordSize(kind));
         // Every whole record, also beyond the 100 the program reads: an export may rescue them.
-        const RecordReadResult read = file.readAll(std::numeric_limits<std::size_t>::max());
+        // A file far beyond them is no file of the program's and is not read at all.
+        const std::size_t limit = kMaxExportBytes / bestRecordSize(kind);
+        const RecordReadResult read = file.readAll(limit);
         if (read.code == ioerror::kFileNotFound) continue;
+        if (read.fileRecords > limit) {
+            err << "talvorex: " << name << " ist mit über " << (kMaxExportBytes >> 20)
+                << " MB zu groß für eine Bestwert-Datei und wird übersprungen.\n";
+            code = 1;
+            continue;
+        }
         if (read.code != 0) {
             if (read.code == ioerror::kDiskRead) {
                 err << "talvorex: " << name

@@ -16,9 +16,12 @@ inline constexpr std::string_view kExportHeader =
 // One CSV line of a stored result, texts converted from CP437 to UTF-8, without its line end.
 std::string exportLine(ExerciseKind kind, const BestRecord& record);
 
+// A best-values file holds at most 100 records of 39 bytes; one larger than this is not read.
+inline constexpr std::size_t kMaxExportBytes = 1u << 20;
+
 // Every result of the files in `dataDir`, kinds in the order M, F, B, G, each file in its
 // own order; the spare records are left out. A damaged or unreadable file is named on `err`
-// and skipped, a missing one holds nothing. Reads only. Returns the exit code: 0, or 1 when a
+// and skipped, as is one larger than kMaxExportBytes; a missing one holds nothing. Reads only. Returns the exit code: 0, or 1 when a
 // file was skipped or the output failed.
 int exportBestValues(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
 

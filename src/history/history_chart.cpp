@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "console/cp437.h"
 #include "history/run_history.h"
@@ -18,6 +20,8 @@ constexpr int kLabelWidth = 5;  // "100%┤"
 constexpr int kBands = 11;      // 0 %, 10 %, ... 100 %
 constexpr std::size_t kTableRuns = 10;
 constexpr std::int32_t kBestDays = 30;
+constexpr int kDateWidth = 8;  // a date beneath the axis: TT.MM.JJ
+constexpr int kDateGap = 2;    // blanks at least between two of them
 
 std::string_view kindTitle(ExerciseKind kind) {
     switch (kind) {
@@ -29,11 +33,12 @@ std::string_view kindTitle(ExerciseKind kind) {
     return {};
 }
 
-char gradeMark(int grade) { return static_cast<char>(grade < 10 ? '0' + grade : 'A' + grade - 10); }
-
-// One colour per grade; the bold ones are the bright forms, which 8-colour terminals have too.
-constexpr std::array<const char*, 15> kGradeColours = {
-    "32", "36", "33", "35", "31", "34", "37", "1;32", "1;36", "1;33", "1;35", "1;31", "1;34", "1;37", "7;33"};
+// One look per grade that reads on a dark and on a light background alike: the six colours
+// that are neither white, grey nor black, then underlined, then the three bright colours that
+// keep their contrast on white. The characters tell the grades apart on their own.
+constexpr std::array<const char*, 15> kGradeColours = {"32",   "36",   "34",   "35",   "31",
+                                                       "33",   "4;32", "4;36", "4;34", "4;35",
+                                                       "4;31", "4;33", "1;34", "1;35", "1;31"};
 
 std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -66,6 +71,19 @@ int band(const HistoryEntry& e) {
     return std::min(kBands - 1, (20 * e.score + e.maximum) / (2 * e.maximum));
 }
 
+// How two runs rank, everywhere in the output: the larger share of their maximum first, then
+// more points; negative, zero or positive.
+int compareRuns(const HistoryEntry& a, const HistoryEntry& b) {
+    const std::int64_t left = std::int64_t{a.score} * b.maximum, right = std::int64_t{b.score} * a.maximum;
+    if (left != right) return left < right ? -1 : 1;
+    return a.score - b.score;
+}
+
+// Runs come in file order, so a tie goes to the later one.
+void keepBetter(const HistoryEntry*& best, const HistoryEntry& later) {
+    if (best == nullptr || compareRuns(later, *best) >= 0) best = &later;
+}
+
 // Umlauts and line characters for a terminal without UTF-8.
 std::string toAscii(std::string_view utf8) {
     std::string out;
@@ -82,51 +100,138 @@ std::string toAscii(std::string_view utf8) {
             case U'ß': out += "ss"; break;
             case U'─': out += '-'; break;
             case U'┤': out += '|'; break;
-            case U'└': out += '+'; break;
+            case U'└':
+            case U'┬': out += '+'; break;
             default: out += c < 0x80 ? static_cast<char>(c) : '?';
         }
     }
     return out;
 }
 
+// The output as it goes to the terminal: without UTF-8 every piece is made ASCII on the way
+// in, so that widths are measured in what the terminal will show.
 class Output {
 public:
-    explicit Output(const ChartStyle& style) : colour_(style.colour) {}
+    Output(const ChartStyle& style, int width)
+        : colour_(style.colour), unicode_(style.unicode), width_(static_cast<std::size_t>(width)) {}
 
-    void text(std::string_view t) { out_ += t; }
+    void text(std::string_view t) { put(t); }
     void coloured(const char* sgr, std::string_view t) {
         if (!colour_) {
-            out_ += t;
+            put(t);
             return;
         }
         out_ += "\x1b[";
         out_ += sgr;
         out_ += 'm';
-        out_ += t;
+        put(t);
         out_ += "\x1b[0m";
     }
     void grade(int g, std::string_view t) { coloured(kGradeColours[static_cast<std::size_t>(g - 1)], t); }
     void line(std::string_view t = {}) {
-        out_ += t;
+        put(t);
         out_ += '\n';
+    }
+    // A sentence, broken at blanks into lines that fit the width.
+    void sentence(std::string_view words) {
+        const std::string converted = unicode_ ? std::string(words) : toAscii(words);
+        std::string_view t = converted;
+        while (characters(t) > width_) {
+            std::size_t cut = 0;
+            for (std::size_t i = 0, n = 0; i < t.size() && n <= width_; ++i) {
+                if (t[i] == ' ') cut = i;
+                n += (static_cast<unsigned char>(t[i]) & 0xC0) != 0x80;
+            }
+            if (cut == 0) break;
+            out_.append(t.substr(0, cut)).append("\n");
+            t.remove_prefix(cut + 1);
+        }
+        out_.append(t).append("\n");
     }
     const std::string& str() const { return out_; }
 
 private:
-    bool colour_;
+    void put(std::string_view t) {
+        if (unicode_) {
+            out_ += t;
+        } else {
+            out_ += toAscii(t);
+        }
+    }
+    static std::size_t characters(std::string_view t) {
+        return static_cast<std::size_t>(std::count_if(
+            t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    }
+
+    bool colour_, unicode_;
+    std::size_t width_;
     std::string out_;
+};
+
+// The latest N runs of a sequence, oldest first.
+template <std::size_t N>
+struct LatestRuns {
+    std::array<const HistoryEntry*, N> ring{};
+    std::size_t seen = 0;
+
+    void add(const HistoryEntry& e) { ring[seen++ % N] = &e; }
+    std::size_t size() const { return std::min(seen, N); }
+    const HistoryEntry& operator[](std::size_t i) const { return *ring[(seen - size() + i) % N]; }
+};
+
+struct Column {
+    const HistoryEntry* best = nullptr;
+    std::int32_t firstDay = 0, lastDay = 0;  // of its first and of its last run
 };
 
 struct KindView {
     ExerciseKind kind = ExerciseKind::Memorize;
-    std::vector<const HistoryEntry*> runs;  // in file order
-    std::int32_t first = 0, last = 0;
+    std::size_t runs = 0;
+    std::int32_t first = 0, last = 0;  // the earliest and the latest date
+    std::vector<Column> columns;
+    LatestRuns<kTableRuns> table;
+    std::array<LatestRuns<3>, 16> byGrade;  // the latest three of each grade
+    const HistoryEntry* latest = nullptr;
+    const HistoryEntry* bestOfMonth = nullptr;
 };
+
+// The horizontal axis is the run order. While there are no more runs than columns, each run
+// has a column of its own, spread out at an even step; beyond that, runs share the columns
+// evenly, ⌊n / plot⌋ or ⌈n / plot⌉ to a column.
+std::size_t columnOf(std::size_t run, std::size_t runs, std::size_t plot) {
+    if (runs <= plot) return runs <= 1 ? 0 : run * ((plot - 1) / (runs - 1));
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(run) * plot / runs);
+}
+
+std::array<KindView, 4> viewsOf(const HistoryData& history, int plot, std::int32_t today) {
+    std::array<KindView, 4> views;
+    for (ExerciseKind k : kAllKinds) views[static_cast<std::size_t>(k)].kind = k;
+    for (const HistoryEntry& e : history.entries) {
+        KindView& v = views[static_cast<std::size_t>(e.kind)];
+        if (v.runs++ == 0) v.first = v.last = e.day;
+        v.first = std::min(v.first, e.day);
+        v.last = std::max(v.last, e.day);
+    }
+    std::array<std::size_t, 4> index{};
+    for (KindView& v : views) v.columns.resize(v.runs == 0 ? 0 : static_cast<std::size_t>(plot));
+    for (const HistoryEntry& e : history.entries) {
+        KindView& v = views[static_cast<std::size_t>(e.kind)];
+        Column& c = v.columns[columnOf(index[static_cast<std::size_t>(e.kind)]++, v.runs, v.columns.size())];
+        if (c.best == nullptr) c.firstDay = e.day;
+        c.lastDay = e.day;
+        keepBetter(c.best, e);
+        v.table.add(e);
+        v.byGrade[e.grade].add(e);
+        v.latest = &e;
+        if (e.day >= today - (kBestDays - 1) && e.day <= today) keepBetter(v.bestOfMonth, e);
+    }
+    return views;
+}
 
 void drawSummary(Output& o, const KindView& v) {
     o.coloured("1", kindTitle(v.kind));
     o.line();
-    const std::size_t n = v.runs.size();
+    const std::size_t n = v.runs;
     std::string count = std::to_string(n) + (n == 1 ? " Lauf" : " Läufe");
     if (v.first == v.last) {
         o.line(count + " am " + dateText(v.first, false));
@@ -135,49 +240,91 @@ void drawSummary(Output& o, const KindView& v) {
     }
 }
 
-// Score as a share of the maximum over the dates; each cell shows the highest grade in it.
-void drawChart(Output& o, const KindView& v, int width) {
-    const int plot = width - kLabelWidth;
-    std::vector<std::uint8_t> cells(static_cast<std::size_t>(plot * kBands), 0);
-    const std::int64_t span = v.last - v.first;
-    for (const HistoryEntry* e : v.runs) {
-        const auto column = span == 0 ? 0 : (static_cast<std::int64_t>(e->day - v.first) * (plot - 1)) / span;
-        std::uint8_t& cell = cells[static_cast<std::size_t>(band(*e) * plot + column)];
-        cell = std::max(cell, e->grade);
+struct DateLabel {
+    int tick = 0, begin = 0;  // the column it names and where its text starts
+    std::int32_t day = 0;
+};
+
+// Beneath the first and the last column their dates, and between them the dates where a new
+// day begins, as many as fit with room between them. A date starts under its column, or ends
+// under it where it would run past the chart.
+std::vector<DateLabel> dateLabels(const KindView& v) {
+    const int plot = static_cast<int>(v.columns.size());
+    std::vector<int> used;
+    for (int c = 0; c < plot; ++c)
+        if (v.columns[static_cast<std::size_t>(c)].best != nullptr) used.push_back(c);
+    auto column = [&](int c) -> const Column& { return v.columns[static_cast<std::size_t>(c)]; };
+    auto label = [&](int c, std::int32_t day) {
+        return DateLabel{c, c + kDateWidth <= plot ? c : c - kDateWidth + 1, day};
+    };
+    std::vector<DateLabel> labels{label(used.front(), column(used.front()).firstDay)};
+    std::optional<DateLabel> end;
+    if (const DateLabel last = label(used.back(), column(used.back()).lastDay);
+        last.day != labels.front().day && last.begin >= labels.front().begin + kDateWidth + kDateGap)
+        end = last;
+    for (std::size_t k = 1; k + 1 < used.size(); ++k) {
+        const Column& here = column(used[k]);
+        if (here.firstDay == column(used[k - 1]).lastDay) continue;
+        const DateLabel l = label(used[k], here.firstDay);
+        if (l.begin < labels.back().begin + kDateWidth + kDateGap) continue;
+        if (end && (l.begin + kDateWidth + kDateGap > end->begin || l.day == end->day)) continue;
+        labels.push_back(l);
     }
+    if (end) labels.push_back(*end);
+    return labels;
+}
+
+// The share of the maximum over the run order; a column shows its best run as the character
+// of that run's grade.
+void drawChart(Output& o, const KindView& v) {
+    const std::size_t plot = v.columns.size();
     for (int b = kBands - 1; b >= 0; --b) {
         o.text(rightAligned(std::to_string(b * 10) + "%", 4) + "┤");
-        const std::uint8_t* row = &cells[static_cast<std::size_t>(b * plot)];
-        int end = plot;
-        while (end > 0 && row[end - 1] == 0) --end;
-        for (int c = 0; c < end; ++c) {
-            if (row[c] == 0) {
+        std::size_t end = plot;
+        auto here = [&](std::size_t c) {
+            return v.columns[c].best != nullptr && band(*v.columns[c].best) == b;
+        };
+        while (end > 0 && !here(end - 1)) --end;
+        for (std::size_t c = 0; c < end; ++c) {
+            if (!here(c)) {
                 o.text(" ");
             } else {
-                o.grade(row[c], std::string(1, gradeMark(row[c])));
+                const HistoryEntry& e = *v.columns[c].best;
+                o.grade(e.grade, std::string(1, gradeKey(v.kind, e.grade)));
             }
         }
         o.line();
     }
+    const std::vector<DateLabel> labels = dateLabels(v);
+    std::vector<bool> ticks(plot, false);
+    std::string dates(plot, ' ');
+    for (const DateLabel& l : labels) {
+        ticks[static_cast<std::size_t>(l.tick)] = true;
+        dates.replace(static_cast<std::size_t>(l.begin), kDateWidth, dateText(l.day, true));
+    }
     std::string axis = "    └";
-    for (int c = 0; c < plot; ++c) axis += "─";
+    for (bool tick : ticks) axis += tick ? "┬" : "─";
     o.line(axis);
-    std::string dates = std::string(kLabelWidth, ' ') + dateText(v.first, false);
-    if (v.last != v.first && plot >= 21)
-        dates += std::string(static_cast<std::size_t>(plot - 20), ' ') + dateText(v.last, false);
-    o.line(dates);
+    dates.erase(dates.find_last_not_of(' ') + 1);
+    o.line(std::string(kLabelWidth, ' ') + dates);
+}
+
+// The grade a character stands for, where the two differ.
+std::string gradeName(ExerciseKind kind, int grade) {
+    const std::string key(1, gradeKey(kind, grade)), number = std::to_string(grade);
+    return key == number ? key : key + "=" + number;
 }
 
 void drawLegend(Output& o, const KindView& v, int width) {
-    std::array<bool, 16> present{};
-    for (const HistoryEntry* e : v.runs) present[e->grade] = true;
+    std::array<bool, 16> drawn{};
+    for (const Column& c : v.columns)
+        if (c.best != nullptr) drawn[c.best->grade] = true;
     std::string_view head = "Zeichen = Schwierigkeitsgrad:";
     o.text(head);
     int used = static_cast<int>(head.size());
     for (int g = 1; g <= 15; ++g) {
-        if (!present[static_cast<std::size_t>(g)]) continue;
-        std::string item(1, gradeMark(g));
-        if (g >= 10) item += "=" + std::to_string(g);
+        if (!drawn[static_cast<std::size_t>(g)]) continue;
+        const std::string item = gradeName(v.kind, g);
         if (used + 1 + static_cast<int>(item.size()) > width) {
             o.line();
             o.text(" ");
@@ -191,11 +338,11 @@ void drawLegend(Output& o, const KindView& v, int width) {
 }
 
 void drawLastRuns(Output& o, const KindView& v) {
-    const std::size_t n = std::min(kTableRuns, v.runs.size());
+    const std::size_t n = v.table.size();
     o.line(n == 1 ? std::string("Der letzte Lauf:") : "Die letzten " + std::to_string(n) + " Läufe:");
     o.line("Datum    Zeit  Gr   Punkte    %  PfZ S W");
-    for (std::size_t i = v.runs.size() - n; i < v.runs.size(); ++i) {
-        const HistoryEntry& e = *v.runs[i];
+    for (std::size_t i = 0; i < n; ++i) {
+        const HistoryEntry& e = v.table[i];
         o.text(dateText(e.day, true) + " " + timeText(e.minuteOfDay) + " ");
         o.grade(e.grade, rightAligned(std::to_string(e.grade), 2));
         std::string rest = " " + rightAligned(std::to_string(e.score) + "/" + std::to_string(e.maximum), 8) +
@@ -207,20 +354,52 @@ void drawLastRuns(Output& o, const KindView& v) {
     }
 }
 
-// The highest score since 29 days before today; the first of equal ones.
-void drawBestOfMonth(Output& o, const KindView& v, std::int32_t today) {
-    const HistoryEntry* best = nullptr;
-    for (const HistoryEntry* e : v.runs) {
-        if (e->day < today - (kBestDays - 1) || e->day > today) continue;
-        if (best == nullptr || e->score > best->score) best = e;
-    }
+bool atLeast90Percent(const HistoryEntry& e) { return 10 * e.score >= 9 * e.maximum; }
+bool below50Percent(const HistoryEntry& e) { return 2 * e.score < e.maximum; }
+
+// Up after three good runs in a row at the latest run's grade, down after two poor ones.
+int suggestedGrade(const KindView& v) {
+    const int grade = v.latest->grade;
+    const LatestRuns<3>& runs = v.byGrade[static_cast<std::size_t>(grade)];
+    const std::size_t n = runs.size();
+    if (n == 3 && atLeast90Percent(runs[0]) && atLeast90Percent(runs[1]) && atLeast90Percent(runs[2]))
+        return std::min(grade + 1, highestGrade(v.kind));
+    if (n >= 2 && below50Percent(runs[n - 2]) && below50Percent(runs[n - 1])) return std::max(grade - 1, 1);
+    return grade;
+}
+
+void drawSuggestion(Output& o, const KindView& v) {
+    const int grade = suggestedGrade(v);
+    const std::string key(1, gradeKey(v.kind, grade)), number = std::to_string(grade);
+    o.sentence("Vorschlag für den nächsten Lauf: Schwierigkeitsgrad " + number +
+               (key == number ? std::string() : " (Taste " + key + ")") + ".");
+}
+
+void drawBestOfMonth(Output& o, const KindView& v) {
+    const HistoryEntry* best = v.bestOfMonth;
     if (best == nullptr) {
-        o.line("In den letzten 30 Tagen kein Lauf.");
+        o.sentence("In den letzten 30 Tagen kein Lauf.");
         return;
     }
     o.line("Bestes in den letzten 30 Tagen:");
-    o.line(std::to_string(best->score) + " von " + std::to_string(best->maximum) + " Punkten, Grad " +
-           std::to_string(best->grade) + ", " + dateText(best->day, false));
+    o.sentence(std::to_string(best->score) + " von " + std::to_string(best->maximum) + " Punkten (" +
+               std::to_string(percent(*best)) + "%), Grad " + std::to_string(best->grade) + ", " +
+               dateText(best->day, false));
+}
+
+// The calendar days in a row, each with a run of any kind, that end on the latest run's date.
+void drawStreak(Output& o, const HistoryData& history) {
+    const std::int32_t latest = history.entries.back().day;
+    std::int32_t earliest = latest;
+    for (const HistoryEntry& e : history.entries) earliest = std::min(earliest, e.day);
+    std::vector<bool> trained(static_cast<std::size_t>(latest - earliest) + 1, false);
+    for (const HistoryEntry& e : history.entries)
+        if (e.day <= latest) trained[static_cast<std::size_t>(e.day - earliest)] = true;
+    int days = 0;
+    for (std::int32_t d = latest; d >= earliest && trained[static_cast<std::size_t>(d - earliest)]; --d)
+        ++days;
+    o.sentence("An " + std::to_string(days) + (days == 1 ? " Tag" : " Tagen") +
+               " in Folge geübt, zuletzt am " + dateText(latest, false) + ".");
 }
 
 }  // namespace
@@ -228,41 +407,39 @@ void drawBestOfMonth(Output& o, const KindView& v, std::int32_t today) {
 std::string renderHistory(const HistoryData& history, std::optional<ExerciseKind> only,
                           const ChartStyle& style, std::int32_t today) {
     const int width = std::clamp(style.width, kMinWidth, kMaxWidth);
-    std::array<KindView, 4> views;
-    for (ExerciseKind k : kAllKinds) views[static_cast<std::size_t>(k)].kind = k;
-    for (const HistoryEntry& e : history.entries) {
-        KindView& v = views[static_cast<std::size_t>(e.kind)];
-        if (v.runs.empty()) v.first = v.last = e.day;
-        v.first = std::min(v.first, e.day);
-        v.last = std::max(v.last, e.day);
-        v.runs.push_back(&e);
-    }
+    const std::array<KindView, 4> views = viewsOf(history, width - kLabelWidth, today);
 
-    Output o(style);
+    Output o(style, width);
+    if (!history.entries.empty()) {
+        drawStreak(o, history);
+        o.line();
+    }
     bool shown = false;
     for (const KindView& v : views) {
-        if (v.runs.empty() || (only && *only != v.kind)) continue;
+        if (v.runs == 0 || (only && *only != v.kind)) continue;
         if (shown) o.line();
         shown = true;
         drawSummary(o, v);
-        drawChart(o, v, width);
+        drawChart(o, v);
         drawLegend(o, v, width);
         o.line();
         drawLastRuns(o, v);
-        drawBestOfMonth(o, v, today);
+        drawSuggestion(o, v);
+        drawBestOfMonth(o, v);
     }
     if (shown) {
         o.line();
         o.line("Gr = Schwierigkeitsgrad, S = Störung,");
         o.line("W = Wettbewerb, PfZ = Prozentfaktor_Zeit");
     } else if (only && !history.entries.empty()) {
-        o.line("Noch kein Lauf zu " + std::string(kindTitle(*only)) + " im Verlauf.");
+        o.sentence("Noch kein Lauf zu " + std::string(kindTitle(*only)) + " im Verlauf.");
     } else {
         o.line("Der Verlauf ist noch leer.");
     }
     if (const std::size_t n = history.unreadableLines; n > 0)
-        o.line(std::to_string(n) + (n == 1 ? " unlesbare Zeile" : " unlesbare Zeilen") + " übersprungen.");
-    return style.unicode ? o.str() : toAscii(o.str());
+        o.sentence(std::to_string(n) + (n == 1 ? " unlesbare Zeile" : " unlesbare Zeilen") +
+                   " übersprungen.");
+    return o.str();
 }
 
 int showHistory(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
@@ -291,6 +468,11 @@ int showHistory(const std::vector<std::string>& args, const std::filesystem::pat
             break;
         case HistoryFile::Status::Unreadable:
             err << "talvorex: VERLAUF.CSV ist nicht lesbar (" << file.error << ").\n";
+            return 1;
+        case HistoryFile::Status::TooLarge:
+            err << "talvorex: VERLAUF.CSV ist mit " << file.size
+                << " Bytes zu groß für einen Verlauf (höchstens " << kMaxHistoryBytes
+                << " Bytes) und wird nicht gelesen.\n";
             return 1;
         case HistoryFile::Status::Read: out << renderHistory(file.data, only, style, today); break;
     }

@@ -1,5 +1,6 @@
-// talvorex --verlauf: the history as a chart per exercise kind, the last runs and the best of
-// the last 30 days, as text for a terminal.
+// talvorex --verlauf: the days trained in a row, then per exercise kind a chart of its runs in
+// order, its last runs, a grade for the next run and its best of the last 30 days, as text for
+// a terminal.
 #pragma once
 
 #include <cstdint>

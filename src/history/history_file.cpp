@@ -9,6 +9,9 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "history/run_history.h"
 
@@ -76,7 +79,37 @@ std::string_view withoutCarriageReturn(std::string_view line) {
     return line;
 }
 
+// The longest line that can hold a run is about 60 bytes, the header 86.
+constexpr std::size_t kMaxLineBytes = 256;
+// "2026-12-21T09:00:00Z,M,1,0,1,1,,0" and its line end: no run takes fewer bytes.
+constexpr std::size_t kShortestLine = 34;
+
+void endLine(HistoryReader& r) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::string_view line = r.line;
+    if (r.firstLine && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    line = withoutCarriageReturn(line);
+    if (r.overlong) {
+        ++r.data.unreadableLines;
+    } else if (!line.empty() && line != kHistoryHeader) {
+        if (auto e = parseHistoryLine(line)) {
+            r.data.entries.push_back(*e);
+        } else {
+            ++r.data.unreadableLines;
+        }
+    }
+    r.firstLine = false;
+    r.overlong = false;
+    r.line.clear();
+}
+
 }  // namespace
+
+char gradeKey(ExerciseKind kind, int grade) {
+    if (kind == ExerciseKind::Memorize && grade >= 10)
+        return grade == 10 ? '0' : static_cast<char>('A' + grade - 11);
+    return static_cast<char>('0' + grade);
+}
 
 int highestGrade(ExerciseKind kind) {
     switch (kind) {
@@ -126,23 +159,34 @@ std::optional<HistoryEntry> parseHistoryLine(std::string_view line) {
     return e;
 }
 
-HistoryData parseHistory(std::string_view text) {
-    HistoryData data;
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    data.entries.reserve(text.size() / 48);
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = withoutCarriageReturn(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line == kHistoryHeader) continue;
-        if (auto e = parseHistoryLine(line)) {
-            data.entries.push_back(*e);
-        } else {
-            ++data.unreadableLines;
+void feedHistory(HistoryReader& r, std::string_view piece) {
+    while (!piece.empty()) {
+        const std::size_t end = piece.find('\n');
+        const std::string_view part = piece.substr(0, end);
+        if (!r.overlong) {
+            if (r.line.size() + part.size() > kMaxLineBytes) {
+                r.overlong = true;
+                r.line.clear();
+            } else {
+                r.line += part;
+            }
         }
+        if (end == std::string_view::npos) return;
+        piece.remove_prefix(end + 1);
+        endLine(r);
     }
-    return data;
+}
+
+HistoryData finishHistory(HistoryReader& r) {
+    if (r.overlong || !r.line.empty()) endLine(r);
+    return std::move(r.data);
+}
+
+HistoryData parseHistory(std::string_view text) {
+    HistoryReader reader;
+    reader.data.entries.reserve(text.size() / kShortestLine);
+    feedHistory(reader, text);
+    return finishHistory(reader);
 }
 
 HistoryFile readHistoryFile(const std::filesystem::path& path) {
@@ -165,22 +209,41 @@ HistoryFile readHistoryFile(const std::filesystem::path& path) {
         out.error = "keine gewöhnliche Datei";
         return out;
     }
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(f.fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            out.status = HistoryFile::Status::Unreadable;
-            out.error = std::strerror(errno);
-            return out;
+    auto tooLarge = [&](std::uint64_t size) {
+        out.status = HistoryFile::Status::TooLarge;
+        out.size = size;
+        out.data = {};
+        return out;
+    };
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > kMaxHistoryBytes) return tooLarge(size);
+    try {
+        HistoryReader reader;
+        reader.data.entries.reserve(static_cast<std::size_t>(size / kShortestLine));
+        std::vector<char> buffer(1 << 16);
+        std::uint64_t total = 0;
+        for (;;) {
+            ssize_t n = ::read(f.fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                out.status = HistoryFile::Status::Unreadable;
+                out.error = std::strerror(errno);
+                return out;
+            }
+            if (n == 0) break;
+            // The file may grow while it is read; what is read stays within the bound.
+            total += static_cast<std::uint64_t>(n);
+            if (total > kMaxHistoryBytes) return tooLarge(total);
+            feedHistory(reader, {buffer.data(), static_cast<std::size_t>(n)});
         }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        out.data = finishHistory(reader);
+    } catch (const std::bad_alloc&) {
+        out.status = HistoryFile::Status::Unreadable;
+        out.error = "nicht genug Speicher";
+        out.data = {};
+        return out;
     }
-    text.resize(got);
     out.status = HistoryFile::Status::Read;
-    out.data = parseHistory(text);
     return out;
 }
 

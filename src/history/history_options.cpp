@@ -1,7 +1,6 @@
 #include "history/history_options.h"
 
 #include <langinfo.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -11,7 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <sstream>
 
+#include "console/pager.h"
 #include "history/best_export.h"
 
 namespace tvx {
@@ -24,8 +25,7 @@ bool isSet(const char* name) {
 }
 
 int columnsOf(int fd) {
-    struct winsize ws {};
-    if (::isatty(fd) && ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    if (const auto size = terminalSize(fd)) return size->columns;
     if (const char* c = std::getenv("COLUMNS")) {
         int n = 0;
         auto [end, ec] = std::from_chars(c, c + std::strlen(c), n);
@@ -39,6 +39,22 @@ bool utf8Locale() {
     const char* ctype = std::setlocale(LC_CTYPE, "");
     if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) return true;
     return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Text that does not fit above the prompt of the terminal it is meant for goes through the
+// pager; into a pipe or a file, or when no pager starts, it goes as it is.
+int showText(const std::string& text) {
+    if (const auto size = terminalSize(STDOUT_FILENO); size && needsPager(text, *size)) {
+        const std::string_view input = text;
+        if (runPager({}, &input).started) return 0;
+    }
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "talvorex: Die Ausgabe konnte nicht geschrieben werden.\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -65,7 +81,10 @@ std::int32_t localToday() {
 
 int historyOption(const std::vector<std::string>& args) {
     const std::vector<std::string> words(args.begin() + (args.empty() ? 0 : 1), args.end());
-    return showHistory(words, ".", terminalChartStyle(STDOUT_FILENO), localToday(), std::cout, std::cerr);
+    std::ostringstream text;
+    const int code =
+        showHistory(words, ".", terminalChartStyle(STDOUT_FILENO), localToday(), text, std::cerr);
+    return code == 0 ? showText(text.str()) : code;
 }
 
 int exportOption(const std::vector<std::string>& args) {

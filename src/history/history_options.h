@@ -10,7 +10,8 @@
 
 namespace tvx {
 
-// args[0] is the option itself. Both return the process exit code.
+// args[0] is the option itself. Both return the process exit code. The history goes through the
+// pager when it is taller than the terminal it is shown on.
 int historyOption(const std::vector<std::string>& args);  // --verlauf [M|F|B|G]
 int exportOption(const std::vector<std::string>& args);   // --export
 

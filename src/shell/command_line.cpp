@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/pager.h"
 #include "shell/data_files.h"
 
 namespace tvx {
@@ -97,21 +98,6 @@ int showVersion() {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Replaces the process by the pager; returns only when none could be started.
-void runPager(const std::filesystem::path& manual) {
-    const std::string file = manual.string();
-    const char* pager = std::getenv("PAGER");
-    if (pager != nullptr && *pager != '\0') {
-        // PAGER may carry options or be a small command of its own, as for other programs;
-        // the file goes in as a positional parameter, so its name is never read as shell code.
-        const std::string command = std::string(pager) + " \"$1\"";
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), "talvorex", file.c_str(),
-                static_cast<char*>(nullptr));
-    } else {
-        ::execlp("less", "less", file.c_str(), static_cast<char*>(nullptr));
-    }
-}
-
 int printFile(const std::filesystem::path& manual) {
     std::ifstream in(manual, std::ios::binary);
     std::vector<char> buffer(1 << 16);
@@ -139,7 +125,8 @@ int showManual(std::span<const std::filesystem::path> installedDataDirs) {
     // Into a pipe or a file the manual goes as it is; only a person at a terminal gets a pager.
     if (::isatty(STDOUT_FILENO)) {
         std::fflush(stdout);
-        runPager(*manual);
+        const PagerRun paged = runPager({manual->string()}, nullptr);
+        if (paged.started) return paged.status;
     }
     return printFile(*manual);
 }
@@ -271,6 +258,16 @@ bool enterFolder(const std::string& folder) {
     if (::fchdir(at) != 0) return fail("betreten", errno);
     for (int fd : opened) ::close(fd);
     return true;
+}
+
+void reportOptionFailure(const char* what) noexcept {
+    std::fputs("talvorex: ", stderr);
+    try {
+        std::fputs(printableText(what).c_str(), stderr);
+    } catch (...) {
+        std::fputs("?", stderr);
+    }
+    std::fputs("\n", stderr);
 }
 
 std::optional<int> answerCommandLine(std::span<const std::string_view> args,

@@ -1,7 +1,9 @@
 // The command line: a few questions the program answers without starting.
 #pragma once
 
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,5 +38,24 @@ std::optional<int> answerCommandLine(std::span<const std::string_view> args,
 // and well-formed UTF-8 stay, every other byte becomes \xNN, so nothing in it can act as a
 // terminal command.
 std::string printableText(std::string_view text);
+
+// One line on stderr for an option that failed: "talvorex: " and `what`, made printable.
+void reportOptionFailure(const char* what) noexcept;
+
+// Runs a command-line option so that nothing it throws escapes as an abort: a failure costs
+// one line on stderr and exit code 1.
+template <class Option>
+auto answerSafely(Option&& option) noexcept -> decltype(option()) {
+    try {
+        return option();
+    } catch (const std::bad_alloc&) {
+        reportOptionFailure("nicht genug Speicher");
+    } catch (const std::exception& e) {
+        reportOptionFailure(e.what());
+    } catch (...) {
+        reportOptionFailure("unbekannter Fehler");
+    }
+    return decltype(option()){1};
+}
 
 }  // namespace tvx

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "e2e/tmux_session.h"
 
@@ -20,6 +23,12 @@ const char* kHistory =
 std::size_t entriesIn(const std::filesystem::path& dir) {
     return static_cast<std::size_t>(
         std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+}
+
+std::string dashes(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "─";
+    return out;
 }
 
 std::string textOf(const std::vector<TerminalCell>& row) {
@@ -42,16 +51,15 @@ TEST(EndToEndHistory, TheChartFillsTheTerminalsWidthInColourAndChangesNoFile) {
         if (text.starts_with("100%┤")) {
             sawTop = true;
             ASSERT_GE(row.size(), 100u) << text;
-            // Grade 3 on 30 Nov: the last of the 95 plot columns, in its colour.
+            // The third run: the last of the 95 plot columns, in the colour of grade 3.
             EXPECT_EQ(row[99].ch, "3");
-            EXPECT_EQ(row[99].fg, 3);
+            EXPECT_EQ(row[99].fg, 4);
             EXPECT_EQ(row[4].fg, -1);
         }
         if (text.starts_with("    └")) {
             sawAxis = true;
-            std::string axis = "    └";
-            for (int i = 0; i < 95; ++i) axis += "─";
-            EXPECT_EQ(text.substr(0, axis.size()), axis);
+            // Three runs spread 47 columns apart, each with its date.
+            EXPECT_EQ(text, "    └┬" + dashes(46) + "┬" + dashes(46) + "┬");
             EXPECT_EQ(row.size(), 100u);
         }
     }
@@ -69,9 +77,7 @@ TEST(EndToEndHistory, OptionsAnswerWithoutATerminalInPlainText) {
     std::string chart = runCommand(cd + "COLUMNS=50 " + bin + " --verlauf m 2>&1 </dev/null", &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chart.find('\x1b'), std::string::npos);
-    std::string axis = "\n    └";
-    for (int i = 0; i < 45; ++i) axis += "─";
-    EXPECT_NE(chart.find(axis + "\n"), std::string::npos) << chart;
+    EXPECT_NE(chart.find("\n    └┬" + dashes(21) + "┬" + dashes(21) + "┬\n"), std::string::npos) << chart;
 
     std::string bad = runCommand(cd + bin + " --verlauf Q 2>/dev/null", &code);
     EXPECT_EQ(code, 2);
@@ -123,6 +129,131 @@ TEST(EndToEndHistory, AHistoryThatCannotBeWrittenIsReportedAfterTheTerminalIsRes
     ASSERT_NE(at, std::string::npos) << t.screenDump();
     EXPECT_LT(at, all.find("[exit 0]"));
     EXPECT_EQ(all.find("H A U P T"), std::string::npos) << "the message must stand on the restored screen";
+}
+
+// Forty days of three memorize runs and one letters run: far more than 25 rows.
+std::string tallHistory() {
+    std::string csv =
+        "Zeitpunkt,Art,Schwierigkeitsgrad,Punkte,Maximum,Prozentfaktor_Zeit,Störung,Wettbewerb\n";
+    for (int d = 0; d < 40; ++d) {
+        char line[96];
+        for (int k = 0; k < 3; ++k) {
+            const int grade = 1 + (3 * d + k) % 15;
+            std::snprintf(line, sizeof line, "2026-%s-%02dT%02d:00:00+01:00,M,%d,%d,%d,100,,0\n",
+                          d < 30 ? "11" : "12", d < 30 ? d + 1 : d - 29, 9 + k, grade, (7 * d + k) % 40, 40);
+            csv += line;
+        }
+        std::snprintf(line, sizeof line, "2026-%s-%02dT20:00:00+01:00,B,3,%d,42,100,,0\n",
+                      d < 30 ? "11" : "12", d < 30 ? d + 1 : d - 29, d % 43);
+        csv += line;
+    }
+    return csv;
+}
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string withoutColours(std::string text) {
+    for (std::size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at))
+        text.erase(at, text.find('m', at) + 1 - at);
+    return text;
+}
+
+TEST(EndToEndHistory, AHistoryTallerThanTheTerminalStopsInLessWithItsColours) {
+    TmuxSession t;
+    std::ofstream(t.dir() / "VERLAUF.CSV") << tallHistory();
+    t.start("PAGER= LESS=", TmuxSession::Title::Keep, shellQuoted(TALVOREX_BINARY) + " --verlauf");
+    ASSERT_TRUE(t.waitFor("An 40 Tagen in Folge geübt, zuletzt am 10.12.2026.")) << t.screenDump();
+    // less waits with its prompt in the last row, the first page above it.
+    auto prompting = [&] {
+        const auto rows = t.rows();
+        return !rows.empty() && rows.back().starts_with(":");
+    };
+    for (int i = 0; i < 100 && !prompting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(prompting()) << t.screenDump();
+    EXPECT_EQ(t.rows().size(), 25u) << t.screenDump();
+    EXPECT_EQ(t.rows()[0], "An 40 Tagen in Folge geübt, zuletzt am 10.12.2026.");
+    EXPECT_EQ(t.rows()[2], "MERKEN und WIEDERGEBEN");
+    bool coloured = false;
+    for (const auto& row : t.cells()) {
+        if (!textOf(row).starts_with("100%┤")) continue;
+        for (std::size_t c = 5; c < row.size(); ++c) coloured |= row[c].ch != " " && row[c].fg >= 0;
+    }
+    EXPECT_TRUE(coloured) << "less shows the grades' colours";
+    EXPECT_FALSE(t.waitFor("[exit", std::chrono::milliseconds(200))) << t.screenDump();
+    t.keys("q");
+    ASSERT_TRUE(t.waitForExit()) << t.screenDump();
+    EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// $PAGER gets the very text a pipe gets, with colours; a pager that is not there leaves the
+// text printed as it is.
+TEST(EndToEndHistory, ThePagerOfPagerGetsTheTextAndAMissingOneLeavesItPrinted) {
+    TempDir tools;
+    const std::filesystem::path paged = tools.path() / "paged", script = tools.path() / "pager";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$*\" > " << shellQuoted(paged.string() + ".args")
+                          << "\ncat > " << shellQuoted(paged.string()) << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string history = tallHistory();
+
+    struct Case {
+        const char* name;
+        std::string environment;
+        bool colours;
+    };
+    const Case cases[] = {
+        {"a command line", "PAGER=" + shellQuoted(shellQuoted(script.string()) + " -x 'y z'"), true},
+        {"without colours", "NO_COLOR=1 PAGER=" + shellQuoted(script.string()), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(paged);
+        TmuxSession t;
+        std::ofstream(t.dir() / "VERLAUF.CSV") << history;
+        t.start(c.environment, TmuxSession::Title::Keep, shellQuoted(TALVOREX_BINARY) + " --verlauf");
+        ASSERT_TRUE(t.waitForExit()) << t.screenDump();
+        EXPECT_EQ(t.exitStatus(), 0);
+        const std::string piped =
+            runCommand("cd " + shellQuoted(t.dir().string()) + " && env LANG=C.UTF-8 COLUMNS=80 " +
+                       shellQuoted(TALVOREX_BINARY) + " --verlauf </dev/null | cat");
+        const std::string text = fileText(paged);
+        EXPECT_EQ(text.find("\x1b[") != std::string::npos, c.colours);
+        EXPECT_EQ(withoutColours(text), piped);
+        EXPECT_EQ(fileText(paged.string() + ".args"), c.colours ? "-x y z\n" : "\n");
+    }
+
+    TmuxSession t;
+    std::ofstream(t.dir() / "VERLAUF.CSV") << history;
+    t.start("PAGER=/nicht/da/pager", TmuxSession::Title::Keep, shellQuoted(TALVOREX_BINARY) + " --verlauf");
+    ASSERT_TRUE(t.waitForExit()) << t.screenDump();
+    EXPECT_EQ(t.exitStatus(), 0);
+    EXPECT_TRUE(t.waitFor("W = Wettbewerb, PfZ = Prozentfaktor_Zeit", std::chrono::milliseconds(500)))
+        << t.screenDump();
+}
+
+// A sparse file of a terabyte in the place of the history or of a best-values file: one line
+// and exit code 1, at once, with no memory to speak of.
+TEST(EndToEndHistory, HugeFilesEndTheOptionsWithOneLineAndExitCodeOne) {
+    TempDir dir;
+    std::ofstream(dir.path() / "VERLAUF.CSV") << "x";
+    std::filesystem::resize_file(dir.path() / "VERLAUF.CSV", 1ull << 40);
+    std::ofstream(dir.path() / "BEST_Mer.ERG") << "x";
+    std::filesystem::resize_file(dir.path() / "BEST_Mer.ERG", 1ull << 40);
+    const std::string run =
+        "cd " + shellQuoted(dir.path().string()) + " && env LANG=C.UTF-8 " + shellQuoted(TALVOREX_BINARY);
+    int code = -1;
+    EXPECT_EQ(
+        runCommand(run + " --verlauf 2>&1 >/dev/null </dev/null", &code),
+        "talvorex: VERLAUF.CSV ist mit 1099511627776 Bytes zu groß für einen Verlauf (höchstens 134217728 "
+        "Bytes) und wird nicht gelesen.\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(
+        runCommand(run + " --export 2>&1 </dev/null", &code),
+        "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
+        "talvorex: BEST_Mer.ERG ist mit über 1 MB zu groß für eine Bestwert-Datei und wird übersprungen.\n");
+    EXPECT_EQ(code, 1);
 }
 
 }  // namespace

@@ -158,11 +158,12 @@ TEST_F(Installed, TheManualGoesToThePagerAsOneUntouchedArgument) {
         const char* name;
         std::string environment;
         bool recorded;
+        std::string options;  // what the pager gets before the manual
     };
     const Case cases[] = {
-        {"PAGER", "PAGER=" + shellQuoted((tools.path() / "pager").string()), true},
-        {"less", "PAGER= PATH=" + shellQuoted(fakeBin.string()), true},
-        {"plain text", "PAGER= PATH=" + shellQuoted(emptyBin.string()), false},
+        {"PAGER", "PAGER=" + shellQuoted((tools.path() / "pager").string()), true, ""},
+        {"less", "PAGER= PATH=" + shellQuoted(fakeBin.string()), true, "-FRX\n"},
+        {"plain text", "PAGER= PATH=" + shellQuoted(emptyBin.string()), false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +173,7 @@ TEST_F(Installed, TheManualGoesToThePagerAsOneUntouchedArgument) {
         ASSERT_TRUE(t.waitForExit(10s)) << t.screenDump();
         EXPECT_EQ(t.exitStatus(), 0) << t.screenDump();
         if (c.recorded) {
-            EXPECT_EQ(fileText(seen), "1\n" + manual.string() + "\n");
+            EXPECT_EQ(fileText(seen), (c.options.empty() ? "1\n" : "2\n") + c.options + manual.string() + "\n");
         } else {
             EXPECT_FALSE(fs::exists(seen));
             EXPECT_TRUE(t.waitFor(lastLine, 1s)) << t.screenDump();

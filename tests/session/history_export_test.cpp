@@ -100,5 +100,41 @@ TEST(ExportBestValues, ResultsBeyondTheHundredthRecordAreExportedToo) {
     EXPECT_NE(e.out.find("\nB,01.01./10:00,P120,m,30,,120,100\n"), std::string::npos);
 }
 
+// A best-values file holds 100 records; one beyond a megabyte is no file of the program's and
+// is not read: a sparse terabyte costs neither memory nor time. The other files still go out.
+TEST(ExportBestValues, AFileTooLargeToBeABestValuesFileIsNamedAndSkipped) {
+    const std::size_t limit = kMaxExportBytes / bestRecordSize(ExerciseKind::Memorize);  // whole records
+    struct Case {
+        const char* name;
+        std::uint64_t bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"as large as may be", limit * bestRecordSize(ExerciseKind::Memorize), false},
+        {"a record more", (limit + 1) * bestRecordSize(ExerciseKind::Memorize), true},
+        {"a sparse terabyte", 1ull << 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        test::writeNumberedResults(dir.path(), ExerciseKind::Memorize, 1);
+        std::filesystem::resize_file(test::bestPath(dir.path(), ExerciseKind::Memorize), c.bytes);
+        test::writeNumberedResults(dir.path(), ExerciseKind::Letters, 2);
+        const Exported e = exportFrom(dir.path());
+        EXPECT_NE(e.out.find("\nB,01.01./10:00,P2,m,30,,2,100\n"), std::string::npos);
+        if (c.refused) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.err,
+                      "talvorex: BEST_Mer.ERG ist mit über 1 MB zu groß für eine Bestwert-Datei und wird "
+                      "übersprungen.\n");
+            EXPECT_EQ(e.out.find("\nM,"), std::string::npos);
+        } else {
+            EXPECT_EQ(e.code, 0);
+            EXPECT_EQ(e.err, "");
+            EXPECT_EQ(std::count(e.out.begin(), e.out.end(), '\n'), static_cast<long>(limit - 1 + 2 + 1));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tvx

@@ -52,7 +52,9 @@ TEST(ShowHistoryOption, KindArgumentsMissingAndUnreadableFiles) {
     for (const char* f : {"F", "f"}) {
         Shown one = showFrom(dir.path(), {f});
         EXPECT_EQ(one.code, 0);
-        EXPECT_TRUE(one.out.starts_with("MERKEN und WIEDERGEBEN (mit Fenstern)\n1 Lauf am 10.12.2026\n"))
+        EXPECT_TRUE(
+            one.out.starts_with("An 2 Tagen in Folge geübt, zuletzt am 11.12.2026.\n\n"
+                                "MERKEN und WIEDERGEBEN (mit Fenstern)\n1 Lauf am 10.12.2026\n"))
             << one.out;
         EXPECT_EQ(one.out.find("RECHNEN"), std::string::npos);
     }
@@ -64,6 +66,71 @@ TEST(ShowHistoryOption, KindArgumentsMissingAndUnreadableFiles) {
     EXPECT_EQ(unreadable.code, 1);
     EXPECT_EQ(unreadable.out, "");
     EXPECT_EQ(unreadable.err, "talvorex: VERLAUF.CSV ist nicht lesbar (keine gewöhnliche Datei).\n");
+}
+
+// A file far larger than any history is refused before it is read: a sparse file of a
+// terabyte costs no memory and no time, and says so in one line.
+TEST(ShowHistoryOption, AFileTooLargeToBeAHistoryIsRefusedInOneLine) {
+    TempDir dir;
+    const auto path = dir.path() / std::string(kHistoryFileName);
+    struct Case {
+        std::uint64_t size;
+        bool refused;
+    };
+    for (const Case c :
+         {Case{kMaxHistoryBytes, false}, Case{kMaxHistoryBytes + 1, true}, Case{1ull << 40, true}}) {
+        SCOPED_TRACE(c.size);
+        std::ofstream(path) << kHistoryHeader << "\n2026-12-10T10:00:00+01:00,F,2,40,48,100,,0\n";
+        std::filesystem::resize_file(path, c.size);  // zeros, without blocks on the disk
+        Shown shown = showFrom(dir.path(), {});
+        if (c.refused) {
+            EXPECT_EQ(shown.code, 1);
+            EXPECT_EQ(shown.out, "");
+            EXPECT_EQ(shown.err, "talvorex: VERLAUF.CSV ist mit " + std::to_string(c.size) +
+                                     " Bytes zu groß für einen Verlauf (höchstens 134217728 Bytes) und wird "
+                                     "nicht gelesen.\n");
+        } else {
+            // The zeros after the run are one unreadable line, read piece by piece.
+            EXPECT_EQ(shown.code, 0);
+            EXPECT_EQ(shown.err, "");
+            EXPECT_NE(shown.out.find("\n1 Lauf am 10.12.2026\n"), std::string::npos);
+            EXPECT_NE(shown.out.find("\n1 unlesbare Zeile übersprungen.\n"), std::string::npos);
+        }
+    }
+}
+
+// Read from the file in pieces, a history gives what it gives read at once, whatever the
+// pieces cut: here some thousand runs over many pieces, with CR LF line ends.
+TEST(ShowHistoryOption, TheFileReadInPiecesGivesWhatTheWholeTextGives) {
+    TempDir dir;
+    std::string text = std::string(kHistoryHeader) + "\r\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "2026-12-" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(1 + i % 28) +
+                "T10:00:00+01:00,B," + std::to_string(1 + i % 9) + "," + std::to_string(i % 43) +
+                ",42,100,,0\r\n";
+    text += std::string(1000, 'x') + "\n";  // a line longer than any run: one unreadable line
+    const auto path = dir.path() / std::string(kHistoryFileName);
+    std::ofstream(path, std::ios::binary) << text;
+    const HistoryFile file = readHistoryFile(path);
+    ASSERT_EQ(file.status, HistoryFile::Status::Read);
+    const HistoryData whole = parseHistory(text);
+    EXPECT_EQ(whole.entries.size(), 5000u);
+    EXPECT_EQ(whole.unreadableLines, 1u);
+    EXPECT_EQ(file.data.entries, whole.entries);
+    EXPECT_EQ(file.data.unreadableLines, 1u);
+
+    // A line of a megabyte is not kept while it comes: no more than a line's room of it.
+    HistoryReader reader;
+    feedHistory(reader, std::string(1 << 20, 'x'));
+    EXPECT_LE(reader.line.size(), 256u);
+    feedHistory(reader, "\n");
+    EXPECT_EQ(finishHistory(reader).unreadableLines, 1u);
+
+    reader = {};  // one byte at a time
+    for (char c : text) feedHistory(reader, std::string_view(&c, 1));
+    const HistoryData bytewise = finishHistory(reader);
+    EXPECT_EQ(bytewise.entries, whole.entries);
+    EXPECT_EQ(bytewise.unreadableLines, 1u);
 }
 
 }  // namespace

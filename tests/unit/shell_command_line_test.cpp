@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,42 @@ TEST(FolderOption, AMissingEmptyOrSecondFolderIsRefusedWithOneLine) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
         EXPECT_FALSE(taken.has_value());
     }
+}
+
+// Whatever an option throws ends it with one line and exit code 1, never with an abort.
+TEST(AnswerSafely, AnOptionThatThrowsEndsWithOneLineAndExitCodeOne) {
+    struct Case {
+        const char* name;
+        void (*fail)();
+        std::string line;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, "talvorex: nicht genug Speicher\n"},
+        {"a standard exception, its text made printable",
+         [] { throw std::runtime_error("Datei \x1b]0;x\x07 kaputt"); },
+         "talvorex: Datei \\x1B]0;x\\x07 kaputt\n"},
+        {"anything else", [] { throw 42; }, "talvorex: unbekannter Fehler\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        const int code = answerSafely([&] {
+            c.fail();
+            return 0;
+        });
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(code, 1);
+        testing::internal::CaptureStderr();
+        const std::optional<int> answered = answerSafely([&]() -> std::optional<int> {
+            c.fail();
+            return std::nullopt;
+        });
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(answered, 1);
+    }
+    // An option that succeeds keeps its answer, also "no answer".
+    EXPECT_EQ(answerSafely([] { return 2; }), 2);
+    EXPECT_EQ(answerSafely([] { return std::optional<int>(); }), std::nullopt);
 }
 
 }  // namespace
