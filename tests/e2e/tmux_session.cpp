@@ -1,6 +1,7 @@
 #include "e2e/tmux_session.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,18 @@ std::string sessionEnvironment(const std::filesystem::path& dir) {
            " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + shellQuoted(log);
 }
 
+// A file of /proc, read with plain read(2): a process that ends while it is read makes the
+// read fail with ESRCH, which a stream would turn into an exception.
+std::string procFile(const std::string& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
 // One process as /proc shows it.
 struct ProcessInfo {
     int pid = 0;
@@ -41,8 +54,7 @@ struct ProcessInfo {
 };
 
 std::optional<ProcessInfo> processInfo(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const std::string stat = procFile("/proc/" + std::to_string(pid) + "/stat");
     // pid (comm) state ...: comm may hold blanks and parentheses, so read from the last ')'.
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos || close + 2 >= stat.size()) return std::nullopt;
@@ -67,8 +79,7 @@ std::vector<ProcessInfo> processesWith(const std::string& entry) {
     for (const auto& dir : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string name = dir.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(dir.path() / "environ", std::ios::binary);
-        std::string environ((std::istreambuf_iterator<char>(in)), {});
+        const std::string environ = procFile(dir.path() / "environ");
         bool has = false;
         for (std::size_t i = 0; i < environ.size() && !has;) {
             std::size_t end = std::min(environ.find('\0', i), environ.size());
@@ -372,9 +383,8 @@ std::string TmuxSession::terminalModes() {
 int TmuxSession::programPid() {
     std::string shell = paneFormat("#{pane_pid}");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-        int pid = 0;
-        if (children >> pid) return pid;
+        const int pid = std::atoi(procFile("/proc/" + shell + "/task/" + shell + "/children").c_str());
+        if (pid > 0) return pid;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
