@@ -153,10 +153,17 @@ std::uint32_t rgbOf(const VTermColor& c) {
 TEST(TerminalPicture, InSymbolsTheTitlesWordsAreCharacterCellsInTheirColours) {
     const Picture title = finishedTitle();
     ASSERT_EQ(title.texts.size(), 15u);
-    PseudoTerminal pty(25, 80);
+    PseudoTerminal pty(25, 80, {.answersSyncQuery = true});
     TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
+    pty.settle();
+    pty.forget();
     backend.showPicture(title);
     pty.settle();
+    // One frame, inside synchronized-output brackets.
+    const std::string frame = pty.output();
+    EXPECT_EQ(frame.find("\033[?2026h"), frame.find("\033[?2026h\033"));
+    EXPECT_EQ(frame.substr(frame.size() - 8), "\033[?2026l");
+    EXPECT_EQ(test::occurrences(frame, "\033[?2026h"), 1u);
     const std::vector<PictureTextCell> cells =
         pictureTextCells(title, pictureLayoutFor(80, 25, 0, 0, false, 640, 480));
     ASSERT_EQ(cells.size(), 13u + 12u + 12u);
