@@ -159,11 +159,11 @@ TEST(TerminalPicture, InSymbolsTheTitlesWordsAreCharacterCellsInTheirColours) {
     pty.forget();
     backend.showPicture(title);
     pty.settle();
-    // One frame, inside synchronized-output brackets.
+    // The picture leaves as one frame inside synchronized-output brackets.
     const std::string frame = pty.output();
-    EXPECT_EQ(frame.find("\033[?2026h"), frame.find("\033[?2026h\033"));
-    EXPECT_EQ(frame.substr(frame.size() - 8), "\033[?2026l");
     EXPECT_EQ(test::occurrences(frame, "\033[?2026h"), 1u);
+    EXPECT_GT(frame.size() - frame.find("\033[?2026h"), 10000u);
+    EXPECT_EQ(frame.substr(frame.size() - 8), "\033[?2026l");
     const std::vector<PictureTextCell> cells =
         pictureTextCells(title, pictureLayoutFor(80, 25, 0, 0, false, 640, 480));
     ASSERT_EQ(cells.size(), 13u + 12u + 12u);
