@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -206,6 +207,41 @@ std::string sixelImage(const ColourImage& image, const Picture& pic) {
     return out + "\033\\";
 }
 
+// A kitty image: the picture's RGB, compressed, in base64 chunks of at most 4096 characters.
+// Mostly background, it shrinks to a small part of the library's uncompressed RGBA. q=2: the
+// terminal answers nothing, so no answer can arrive as keys.
+std::string kittyImage(const ColourImage& image, const Picture& pic, int columns, int rows) {
+    const std::vector<std::uint8_t> rgb = rgbImage(image, pic);
+    uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
+    std::vector<Bytef> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((packedSize + 2) / 3 * 4);
+    for (uLongf i = 0; i < packedSize; i += 3) {
+        const unsigned a = packed[i], b = i + 1 < packedSize ? packed[i + 1] : 0, c = i + 2 < packedSize ? packed[i + 2] : 0;
+        const unsigned triple = a << 16 | b << 8 | c;
+        text += kDigits[(triple >> 18) & 63];
+        text += kDigits[(triple >> 12) & 63];
+        text += i + 1 < packedSize ? kDigits[(triple >> 6) & 63] : '=';
+        text += i + 2 < packedSize ? kDigits[triple & 63] : '=';
+    }
+    constexpr std::size_t kChunk = 4096;
+    std::string out;
+    for (std::size_t at = 0; at < text.size() || at == 0; at += kChunk) {
+        const bool more = at + kChunk < text.size();
+        out += "\033_G";
+        if (at == 0)
+            out += "a=T,f=24,o=z,q=2,s=" + std::to_string(image.width) + ",v=" + std::to_string(image.height) +
+                   ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",";
+        out += more ? "m=1;" : "m=0;";
+        out.append(text, at, kChunk);
+        out += "\033\\";
+    }
+    return out;
+}
+
 ChafaPixelMode chafaMode(PictureProtocol protocol) {
     switch (protocol) {
         case PictureProtocol::Kitty: return CHAFA_PIXEL_MODE_KITTY;
@@ -358,6 +394,11 @@ void TerminalBackend::drawPicture() {
                : colourImage(pic, layout, layout.paddedWidth, layout.paddedHeight, true);
     if (mode == CHAFA_PIXEL_MODE_SIXELS) {
         writePictureFrame(cursorTo(layout.row, layout.column) + sixelImage(image, pic));
+        return;
+    }
+    if (mode == CHAFA_PIXEL_MODE_KITTY) {
+        writePictureFrame(std::string(kKittyDeleteAll) + cursorTo(layout.row, layout.column) +
+                          kittyImage(image, pic, layout.columns, layout.rows));
         return;
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -341,42 +342,49 @@ std::string base64Decoded(std::string_view text) {
     return out;
 }
 
-// The kitty image: the transmissions of one image (the first names format and size), their
-// payloads decoded and joined.
+// The kitty image: the transmissions of one image (the first names format, size and
+// compression), their payloads decoded and joined, and inflated where compressed.
 Decoded decodeKitty(const std::string& bytes) {
-    std::string raw;
+    std::string payload;
     int format = 0, width = 0, height = 0;
+    bool compressed = false;
     for (std::size_t at = bytes.find("\033_G"); at != std::string::npos; at = bytes.find("\033_G", at + 1)) {
         const std::size_t end = bytes.find("\033\\", at);
         if (end == std::string::npos) break;
         const std::string body = bytes.substr(at + 3, end - at - 3);
         const std::size_t semicolon = body.find(';');
-        const std::string keys = body.substr(0, semicolon);
-        std::istringstream fields(keys);
+        std::istringstream fields(body.substr(0, semicolon));
         bool deletion = false;
         for (std::string field; std::getline(fields, field, ',');) {
-            const std::string name = field.substr(0, field.find('=')),
-                              value = field.substr(field.find('=') + 1);
+            const std::string name = field.substr(0, field.find('=')), value = field.substr(field.find('=') + 1);
             if (name == "a" && value == "d") deletion = true;
             if (name == "f") format = std::stoi(value);
             if (name == "s") width = std::stoi(value);
             if (name == "v") height = std::stoi(value);
-            EXPECT_NE(name, "o") << "a compressed payload: " << keys;
+            if (name == "o") compressed = value == "z";
         }
-        // Each chunk is encoded on its own.
-        if (!deletion && semicolon != std::string::npos) raw += base64Decoded(body.substr(semicolon + 1));
+        // A chunk may be encoded on its own, padding and all.
+        if (!deletion && semicolon != std::string::npos) payload += base64Decoded(body.substr(semicolon + 1));
     }
     const int bytesPerPixel = format / 8;
+    const std::size_t size =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(bytesPerPixel);
+    std::string raw = payload;
+    if (compressed) {
+        raw.assign(size + 1, '\0');
+        uLongf got = static_cast<uLongf>(raw.size());
+        if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &got, reinterpret_cast<const Bytef*>(payload.data()),
+                       static_cast<uLong>(payload.size())) != Z_OK)
+            got = 0;
+        raw.resize(got);
+    }
+    if ((format != 24 && format != 32) || raw.size() != size) {
+        ADD_FAILURE() << "format " << format << ", " << width << "x" << height << ", " << raw.size() << " bytes";
+        return {};
+    }
     Decoded d;
     d.width = width;
     d.height = height;
-    if ((format != 24 && format != 32) || raw.size() != static_cast<std::size_t>(width) *
-                                                            static_cast<std::size_t>(height) *
-                                                            static_cast<std::size_t>(bytesPerPixel)) {
-        ADD_FAILURE() << "format " << format << ", " << width << "x" << height << ", " << raw.size()
-                      << " bytes";
-        return {};
-    }
     for (std::size_t i = 0; i < raw.size(); i += static_cast<std::size_t>(bytesPerPixel))
         d.pixels.push_back(static_cast<std::uint32_t>(static_cast<unsigned char>(raw[i])) << 16 |
                            static_cast<std::uint32_t>(static_cast<unsigned char>(raw[i + 1])) << 8 |
