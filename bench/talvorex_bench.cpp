@@ -71,6 +71,7 @@ void appendUtf8(std::string& out, std::uint32_t c) {
 struct Peer {
     bool answers = true;                // false: not even the device attributes
     bool sixel = false;                 // attribute 4 among the device attributes
+    bool kitty = false;                 // answers the kitty graphics query
     int cellWidth = 0, cellHeight = 0;  // what the kernel tells of the window's pixels; 0 nothing
     bool modelScreen = true;            // false: the bytes are only counted and timed
 };
@@ -220,6 +221,7 @@ private:
             if (!peer_.answers) return;
             std::string answer;
             if (raw_.find("\033[?2026$p") != std::string::npos) answer += "\033[?2026;2$y";
+            if (peer_.kitty && raw_.find("\033_Gi=31,") != std::string::npos) answer += "\033_Gi=31;OK\033\\";
             answer += peer_.sixel ? "\033[?62;4;22c" : "\033[?62;22c";
             type(answer);
         }
@@ -574,10 +576,12 @@ int main(int argc, char** argv) {
             t.wait();
         }
 
-    // The title left to run: in symbols, and in sixel on a terminal of 10x20-pixel cells.
+    // The title left to run: in symbols, and in sixel and kitty on terminals of 10x20-pixel cells.
     const TitleFigures symbolTitle = titleAnimation(program(setup), {});
     const TitleFigures sixelTitle =
         titleAnimation(program(setup), {.sixel = true, .cellWidth = 10, .cellHeight = 20});
+    const TitleFigures kittyTitle =
+        titleAnimation(program(setup), {.kitty = true, .cellWidth = 10, .cellHeight = 20});
 
     Terminal t(program(setup));
     t.type("\r");
@@ -747,5 +751,6 @@ int main(int argc, char** argv) {
                 "max", "length");
     printTitle("symbols", symbolTitle);
     printTitle("sixel", sixelTitle);
+    printTitle("kitty", kittyTitle);
     return 0;
 }

@@ -88,8 +88,9 @@ public:
     std::uint64_t seed() override;
     void setNumLock(bool on) override;
     int pendingSignal() override;
-    // Pictures through libchafa: kitty, iTerm2 or sixel graphics where the terminal has them,
-    // Unicode symbols in colour otherwise (always inside tmux). In terminal_picture.cpp.
+    // Pictures: kitty, iTerm2 or sixel graphics where the terminal has them, Unicode symbols in
+    // colour with the picture's texts as characters otherwise (always inside tmux). In
+    // terminal_picture.cpp.
     bool canShowPictures() override;
     void waitForPictureRoom() override;
     void showPicture(const Picture& picture) override;

@@ -1,4 +1,5 @@
-// Pictures on the real terminal through libchafa.
+// Pictures on the real terminal: sixel and kitty images written here from the picture's
+// sixteen colours, iTerm2 images and Unicode symbols through libchafa.
 //
 // The picture is written straight to the terminal, past curses, which therefore keeps a
 // cleared screen in mind while a picture is up; taking the picture away clears the terminal
@@ -251,13 +252,6 @@ ChafaPixelMode chafaMode(PictureProtocol protocol) {
     }
 }
 
-ChafaTermSeq beginSequence(ChafaPixelMode mode) {
-    switch (mode) {
-        case CHAFA_PIXEL_MODE_KITTY: return CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1;
-        case CHAFA_PIXEL_MODE_ITERM2: return CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE;
-        default: return CHAFA_TERM_SEQ_BEGIN_SIXELS;
-    }
-}
 
 }  // namespace
 
@@ -339,11 +333,6 @@ void TerminalBackend::showPicture(const Picture& picture) {
         else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_SIXELS))
             guess = PictureProtocol::Sixel;
         p.pixelMode = chafaMode(choosePictureProtocol(reply_, inMultiplexer_, guess));
-        // A terminal that answered for a protocol its name does not suggest: the library's
-        // sequences for it.
-        if (p.pixelMode != CHAFA_PIXEL_MODE_SYMBOLS &&
-            !chafa_term_info_have_seq(ti, beginSequence(p.pixelMode)))
-            chafa_term_info_supplement(ti, chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
         if (COLORS >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
             p.canvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
         else if (COLORS >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256))
