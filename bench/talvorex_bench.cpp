@@ -5,7 +5,8 @@
 //   talvorex_bench <path of talvorex>
 //
 // The model acts as a modern terminal: it answers the device-attribute and DECRQM queries and
-// says that it knows synchronized output, so the program sends its frames bracketed.
+// says that it knows synchronized output, so the program sends its frames bracketed; for the
+// title it also plays a sixel terminal and one that answers nothing.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -66,14 +67,25 @@ void appendUtf8(std::string& out, std::uint32_t c) {
     }
 }
 
+// How the terminal answers the start-up queries.
+struct Peer {
+    bool answers = true;                // false: not even the device attributes
+    bool sixel = false;                 // attribute 4 among the device attributes
+    bool kitty = false;                 // answers the kitty graphics query
+    int cellWidth = 0, cellHeight = 0;  // what the kernel tells of the window's pixels; 0 nothing
+    bool modelScreen = true;            // false: the bytes are only counted and timed
+};
+
 // A child on a pseudo-terminal of 80x25 and the model of the screen it draws.
 class Terminal {
 public:
     // Runs `child` in a new session with the terminal as its controlling terminal.
-    explicit Terminal(const std::function<void()>& child) {
+    explicit Terminal(const std::function<void()>& child, Peer peer = {}) : peer_(peer) {
         struct winsize ws {};
         ws.ws_row = kRows;
         ws.ws_col = kColumns;
+        ws.ws_xpixel = static_cast<unsigned short>(kColumns * peer.cellWidth);
+        ws.ws_ypixel = static_cast<unsigned short>(kRows * peer.cellHeight);
         int slave = -1;
         if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) fail("openpty");
         ::fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -167,10 +179,26 @@ public:
         std::string_view chunk(buf, static_cast<std::size_t>(got));
         bytes_ += chunk.size();
         raw_.append(chunk);
+        chunkEnds_.push_back({raw_.size(), lastChunkNs_});
         answerQueries();
-        vterm_input_write(vt_, chunk.data(), chunk.size());
-        vterm_screen_flush_damage(screen_);
+        if (peer_.modelScreen) {
+            vterm_input_write(vt_, chunk.data(), chunk.size());
+            vterm_screen_flush_damage(screen_);
+        }
         return true;
+    }
+    // When the byte at `offset` of raw() arrived.
+    std::int64_t arrivalOf(std::size_t offset) const {
+        for (const auto& [end, at] : chunkEnds_)
+            if (offset < end) return at;
+        return lastChunkNs_;
+    }
+    // When the start-up queries arrived, and the first chunk after them.
+    std::int64_t queriedNs() const { return queriedNs_; }
+    std::int64_t afterQueriesNs() const {
+        for (const auto& [end, at] : chunkEnds_)
+            if (at > queriedNs_ && queriedNs_ > 0) return at;
+        return 0;
     }
     int wait() {
         int status = 0;
@@ -187,13 +215,15 @@ public:
 private:
     void answerQueries() {
         // Only the start-up queries are answered, each once, as a terminal would.
-        if (!answeredSync_ && raw_.find("\033[?2026$p") != std::string::npos) {
-            answeredSync_ = true;
-            type("\033[?2026;2$y");
-        }
         if (!answeredAttributes_ && raw_.find("\033[c") != std::string::npos) {
             answeredAttributes_ = true;
-            type("\033[?62;22c");
+            queriedNs_ = lastChunkNs_;
+            if (!peer_.answers) return;
+            std::string answer;
+            if (raw_.find("\033[?2026$p") != std::string::npos) answer += "\033[?2026;2$y";
+            if (peer_.kitty && raw_.find("\033_Gi=31,") != std::string::npos) answer += "\033_Gi=31;OK\033\\";
+            answer += peer_.sixel ? "\033[?62;4;22c" : "\033[?62;22c";
+            type(answer);
         }
     }
 
@@ -206,7 +236,10 @@ private:
     std::int64_t startNs_ = 0, lastChunkNs_ = 0;
     std::size_t bytes_ = 0;
     std::string raw_;
-    bool answeredSync_ = false, answeredAttributes_ = false;
+    bool answeredAttributes_ = false;
+    Peer peer_;
+    std::vector<std::pair<std::size_t, std::int64_t>> chunkEnds_;  // raw() offsets and arrival times
+    std::int64_t queriedNs_ = 0;
 };
 
 // ---- the process, from /proc --------------------------------------------------------------
@@ -297,6 +330,63 @@ struct Setup {
 void writeTimeFile(const fs::path& dir, int pfz) {
     const char bytes[4] = {1, 's', static_cast<char>(pfz & 0xFF), static_cast<char>(pfz >> 8)};
     std::ofstream(dir / "ZEIT.TVX", std::ios::binary).write(bytes, 4);
+}
+
+// ---- the title ----------------------------------------------------------------------------
+
+struct TitleFigures {
+    std::size_t frames = 0;
+    Spread bytes;
+    double cpuPerFrameMs = 0;
+    double lengthMs = 0;  // from the first frame at the terminal to the last
+    Spread intervalMs;
+};
+
+// The whole animation, left to run to its end: every frame arrives inside synchronized-output
+// brackets, which mark it.
+TitleFigures titleAnimation(const std::function<void()>& child, Peer peer) {
+    peer.modelScreen = false;
+    Terminal t(child, peer);
+    std::int64_t cpuAtFirst = -1;
+    const std::int64_t end = nowNs() + 20'000'000'000;
+    while (nowNs() < end) {
+        if (!t.readChunk(cpuAtFirst < 0 ? 5000 : 600)) {
+            if (cpuAtFirst >= 0) break;  // quiet since the last frame: the title is complete
+            continue;
+        }
+        if (cpuAtFirst < 0 && t.raw().find("\033[?2026h") != std::string::npos) cpuAtFirst = cpuNs(t.pid());
+    }
+    const std::int64_t cpu = cpuNs(t.pid()) - cpuAtFirst;
+    TitleFigures f;
+    std::vector<double> bytes, intervals;
+    std::int64_t first = 0, previous = 0;
+    const std::string& raw = t.raw();
+    for (std::size_t at = raw.find("\033[?2026h"); at != std::string::npos;
+         at = raw.find("\033[?2026h", at + 1)) {
+        const std::size_t close = raw.find("\033[?2026l", at);
+        if (close == std::string::npos) break;
+        const std::int64_t arrived = t.arrivalOf(close);
+        if (f.frames == 0)
+            first = arrived;
+        else
+            intervals.push_back(ms(arrived - previous));
+        previous = arrived;
+        bytes.push_back(static_cast<double>(close + 8 - at));
+        ++f.frames;
+    }
+    f.bytes = spread(bytes);
+    f.intervalMs = spread(intervals);
+    f.lengthMs = ms(previous - first);
+    f.cpuPerFrameMs = f.frames > 0 ? ms(cpu) / static_cast<double>(f.frames) : 0;
+    ::kill(t.pid(), SIGTERM);
+    t.drain();
+    t.wait();
+    return f;
+}
+
+void printTitle(const char* name, const TitleFigures& f) {
+    std::printf("  %-10s %6zu %9.0f %9.0f %11.3f %9.1f %9.1f %9.1f\n", name, f.frames, f.bytes.median,
+                f.bytes.max, f.cpuPerFrameMs, f.intervalMs.median, f.intervalMs.max, f.lengthMs);
 }
 
 std::function<void()> program(const Setup& s) {
@@ -473,16 +563,25 @@ int main(int argc, char** argv) {
     // comes first; a Return typed ahead completes it at once and leads on, as it does for a
     // user who presses Return while it grows.
     writeTimeFile(setup.dir, 4);
-    std::vector<double> startUp;
-    for (int i = 0; i < 10; ++i) {
-        Terminal t(program(setup));
-        t.type("\r");
-        std::int64_t shown = t.until([&] { return mainMenuShown(t); });
-        startUp.push_back(ms(shown - t.startNs()));
-        ::kill(t.pid(), SIGTERM);
-        t.drain();
-        t.wait();
-    }
+    std::vector<double> startUp, startUpSilent, queries, queriesSilent;
+    for (int i = 0; i < 10; ++i)
+        for (bool answers : {true, false}) {
+            Terminal t(program(setup), {.answers = answers});
+            t.type("\r");
+            std::int64_t shown = t.until([&] { return mainMenuShown(t); });
+            (answers ? startUp : startUpSilent).push_back(ms(shown - t.startNs()));
+            (answers ? queries : queriesSilent).push_back(ms(t.afterQueriesNs() - t.queriedNs()));
+            ::kill(t.pid(), SIGTERM);
+            t.drain();
+            t.wait();
+        }
+
+    // The title left to run: in symbols, and in sixel and kitty on terminals of 10x20-pixel cells.
+    const TitleFigures symbolTitle = titleAnimation(program(setup), {});
+    const TitleFigures sixelTitle =
+        titleAnimation(program(setup), {.sixel = true, .cellWidth = 10, .cellHeight = 20});
+    const TitleFigures kittyTitle =
+        titleAnimation(program(setup), {.kitty = true, .cellWidth = 10, .cellHeight = 20});
 
     Terminal t(program(setup));
     t.type("\r");
@@ -616,9 +715,16 @@ int main(int argc, char** argv) {
         std::printf(" %.3f (%.0f)", worst[i].latenessMs, ms(worst[i].nominalNs));
     std::printf("\n");
     std::printf("\n");
-    Spread start = spread(startUp);
-    std::printf("%-48s %9.2f ms (median of %zu, max %.2f)\n", "exec to the main menu (title passed)", start.median,
-                start.n, start.max);
+    Spread start = spread(startUp), startSilent = spread(startUpSilent);
+    std::printf("%-48s %9.2f ms (median of %zu, max %.2f)\n", "exec to the main menu (title passed)",
+                start.median, start.n, start.max);
+    std::printf("%-48s %9.2f ms (median of %zu, max %.2f)\n", "  the same, the terminal answering nothing",
+                startSilent.median, startSilent.n, startSilent.max);
+    Spread asked = spread(queries), askedSilent = spread(queriesSilent);
+    std::printf("%-48s %9.2f ms (max %.2f)\n", "start-up queries, the terminal answering", asked.median,
+                asked.max);
+    std::printf("%-48s %9.2f ms (max %.2f)\n", "start-up queries, the terminal answering nothing",
+                askedSilent.median, askedSilent.max);
     std::printf("%-48s %9.3f ms (p90 %.3f, max %.3f, n %zu)\n", "key to echo", echo.median, echo.p90,
                 echo.max, echo.n);
     Spread full = spread(fullBytes);
@@ -640,5 +746,11 @@ int main(int argc, char** argv) {
     std::printf("%-48s %9.3f ms\n", "idle CPU over 10 s in the main menu", idleMenuMs);
     std::printf("%-48s %9.3f ms\n", "idle CPU over 10 s in a long wait", idleWaitMs);
     std::printf("%-48s %9.1f MB\n", "peak RSS", rssMb);
+    std::printf("\ntitle animation (left to run; ms and bytes per frame)\n");
+    std::printf("  %-10s %6s %9s %9s %11s %9s %9s %9s\n", "", "frames", "bytes", "max", "CPU ms", "interval",
+                "max", "length");
+    printTitle("symbols", symbolTitle);
+    printTitle("sixel", sixelTitle);
+    printTitle("kitty", kittyTitle);
     return 0;
 }

@@ -102,6 +102,13 @@ void Console::reseedFromClock() { rng_.seed(backend_.seed()); }
 
 bool Console::canShowPictures() { return !detached_ && backend_.canShowPictures(); }
 
+void Console::waitForPictureRoom() {
+    if (detached_) return;
+    checkSignal();
+    backend_.waitForPictureRoom();
+    checkSignal();
+}
+
 void Console::showPicture(const Picture& picture) {
     if (detached_) return;
     checkSignal();

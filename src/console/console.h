@@ -33,12 +33,23 @@ struct LocalTime {
     int hour = 0, minute = 0, second = 0, hundredths = 0;
 };
 
-// A picture in 16 colours: one colour number per pixel, row by row, and the colour each number
-// shows as 0xRRGGBB.
+// A text written into a picture: the box its pixels cover, the CP437 text and its colour number.
+// A terminal that shows the picture in symbols, which cannot carry letters this small, writes
+// the text as character cells over that box instead.
+struct PictureText {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string text;
+    int colour = 0;
+    bool operator==(const PictureText&) const = default;
+};
+
+// A picture in 16 colours: one colour number per pixel, row by row, the colour each number
+// shows as 0xRRGGBB (number 0 is the background), and the texts in it.
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
     std::array<std::uint32_t, 16> palette{};
+    std::vector<PictureText> texts;
     bool operator==(const Picture&) const = default;
 };
 
@@ -71,6 +82,10 @@ public:
     // Pictures (only the title has one). Whether one can be shown at all; showing one covers
     // the text screen until removePicture takes away every trace of it.
     virtual bool canShowPictures() { return false; }
+    // When a picture could be shown but the terminal is too small for it: its too-small notice
+    // until it has been made large enough. Returns at once when it fits or no picture can be
+    // shown at all, and when a signal asks the program to end.
+    virtual void waitForPictureRoom() {}
     virtual void showPicture(const Picture&) {}
     virtual void removePicture() {}
 };
@@ -108,6 +123,7 @@ public:
     // A picture in place of the text screen; after removePicture the next present draws the
     // whole text screen again.
     bool canShowPictures();
+    void waitForPictureRoom();
     void showPicture(const Picture& picture);
     void removePicture();
     bool pictureShown() const { return pictureShown_; }

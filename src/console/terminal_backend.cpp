@@ -29,11 +29,19 @@ namespace tvx {
 
 namespace {
 
-// ---- synchronized output -------------------------------------------------------------------
-// A terminal that knows DEC private mode 2026 holds its display between the brackets, so a
-// frame never shows half drawn. Asked for once at start-up; the DA1 request after the DECRQM
-// is answered by every terminal and so ends the wait early.
-constexpr char kSyncQuery[] = "\033[?2026$p\033[c";
+// ---- the start-up queries -----------------------------------------------------------------
+// Asked once, in one write, before curses starts. A terminal that knows DEC private mode 2026
+// holds its display between the brackets, so a frame never shows half drawn. The kitty
+// graphics query is answered only where that protocol is known; CSI 16 t and 14 t give the
+// cell size and the text area in pixels. The DA1 request goes last: every terminal answers it,
+// in order, so its answer ends the wait early, and it names sixel graphics as attribute 4.
+constexpr char kSyncQuery[] = "\033[?2026$p";
+constexpr char kKittyQuery[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
+constexpr std::string_view kKittyQueryId = "i=31";
+constexpr char kCellSizeQuery[] = "\033[16t\033[14t";
+constexpr char kAttributesQuery[] = "\033[c";
+// Answers that come after the bounded wait are still taken in, not seen as keys, for this long.
+constexpr std::int64_t kLateAnswersNs = 3'000'000'000;
 constexpr char kSyncBegin[] = "\033[?2026h";
 constexpr char kSyncEnd[] = "\033[?2026l";
 constexpr std::size_t kBracketedFrame = 128;
@@ -121,9 +129,9 @@ bool terminfoDeclaresSync() {
     return cap != nullptr && cap != reinterpret_cast<char*>(-1);
 }
 
-// Asks before curses starts, on the raw terminal, so that the answer never reaches the keys;
+// Asks before curses starts, on the raw terminal, so that the answers never reach the keys;
 // keys typed meanwhile are handed back in the reply.
-SyncQueryReply terminalAnswersSync(int inFd, int outFd, int timeoutMs) {
+TerminalReply askTerminal(int inFd, int outFd, std::string_view queries, int timeoutMs) {
     struct termios saved {};
     if (::tcgetattr(inFd, &saved) != 0) return {};
     struct termios raw = saved;
@@ -132,8 +140,8 @@ SyncQueryReply terminalAnswersSync(int inFd, int outFd, int timeoutMs) {
     raw.c_cc[VTIME] = 0;
     ::tcsetattr(inFd, TCSANOW, &raw);
     std::string received;
-    SyncQueryReply reply;
-    if (::write(outFd, kSyncQuery, sizeof kSyncQuery - 1) == static_cast<ssize_t>(sizeof kSyncQuery - 1)) {
+    TerminalReply reply;
+    if (::write(outFd, queries.data(), queries.size()) == static_cast<ssize_t>(queries.size())) {
         const std::int64_t deadline = monotonicNs() + std::int64_t{timeoutMs} * 1'000'000;
         while (!reply.complete) {
             std::int64_t left = deadline - monotonicNs();
@@ -142,15 +150,108 @@ SyncQueryReply terminalAnswersSync(int inFd, int outFd, int timeoutMs) {
             int n = ::poll(&fd, 1, static_cast<int>((left + 999'999) / 1'000'000));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0 || (fd.revents & POLLIN) == 0) break;
-            char buf[256];
+            char buf[1024];
             ssize_t got = ::read(inFd, buf, sizeof buf);
             if (got <= 0) break;
             received.append(buf, static_cast<std::size_t>(got));
-            reply = parseSyncQueryReply(received);
+            reply = parseTerminalReply(received);
         }
     }
     ::tcsetattr(inFd, TCSANOW, &saved);
     return reply;
+}
+
+bool startsWith(const char* text, std::string_view prefix) {
+    return text != nullptr && std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+// ---- answers -------------------------------------------------------------------------------
+
+enum class Scan { Key, Unfinished, Answer };
+
+std::vector<int> numbersOf(std::string_view params) {
+    std::vector<int> numbers;
+    for (std::size_t at = 0; at <= params.size();) {
+        std::size_t end = std::min(params.find(';', at), params.size());
+        int n = 0;
+        for (char c : params.substr(at, end - at)) n = std::min(n * 10 + (c - '0'), 1 << 20);
+        numbers.push_back(n);
+        at = end + 1;
+    }
+    return numbers;
+}
+
+bool isParameter(char c) { return (c >= '0' && c <= '9') || c == ';'; }
+
+// A control sequence the terminal sends (CSI ...): the device attributes, a DECRQM state, a
+// window report. Anything else after CSI is a key.
+Scan scanControlSequence(std::string_view in, std::size_t& length, TerminalReply& reply) {
+    std::size_t i = 2;
+    const bool isPrivate = i < in.size() && in[i] == '?';
+    if (isPrivate) ++i;
+    const std::size_t first = i;
+    while (i < in.size() && isParameter(in[i])) ++i;
+    if (i >= in.size()) return Scan::Unfinished;
+    const std::string_view params = in.substr(first, i - first);
+    if (isPrivate && in[i] == 'c') {
+        reply.complete = true;
+        const std::vector<int> n = numbersOf(params);
+        // Attribute 4 of a VT220 or later (62 on); the VT100's "1;n" counts options.
+        if (n[0] >= 62) reply.sixel = reply.sixel || std::find(n.begin() + 1, n.end(), 4) != n.end();
+        length = i + 1;
+        return Scan::Answer;
+    }
+    if (isPrivate && in[i] == '$') {
+        if (i + 1 >= in.size()) return Scan::Unfinished;
+        if (in[i + 1] != 'y') return Scan::Key;
+        // 1 set, 2 reset: the mode exists; 0 unknown, 3 and 4 permanently fixed.
+        if (params.size() == 6 && params.substr(0, 5) == "2026;")
+            reply.syncSupported = params[5] == '1' || params[5] == '2';
+        length = i + 2;
+        return Scan::Answer;
+    }
+    if (!isPrivate && in[i] == 't') {
+        const std::vector<int> n = numbersOf(params);
+        if (n.size() == 3 && n[0] == 6) {
+            reply.cellHeight = n[1];
+            reply.cellWidth = n[2];
+        } else if (n.size() == 3 && n[0] == 4) {
+            reply.areaHeight = n[1];
+            reply.areaWidth = n[2];
+        }
+        length = i + 1;
+        return Scan::Answer;
+    }
+    return Scan::Key;
+}
+
+// The kitty graphics answer, an APC string: "ESC _ G i=31;OK ESC \", or an error message.
+Scan scanKittyAnswer(std::string_view in, std::size_t& length, TerminalReply& reply) {
+    constexpr std::size_t kLongest = 512;
+    if (in.size() < 3) return Scan::Unfinished;
+    if (in[2] != 'G') return Scan::Key;
+    const std::size_t end = in.find("\033\\", 3);
+    if (end == std::string_view::npos) return in.size() > kLongest ? Scan::Key : Scan::Unfinished;
+    const std::string_view body = in.substr(3, end - 3);
+    const std::size_t semicolon = std::min(body.find(';'), body.size());
+    const std::string_view keys = body.substr(0, semicolon);
+    bool ours = false;
+    for (std::size_t at = 0; at <= keys.size();) {
+        std::size_t comma = std::min(keys.find(',', at), keys.size());
+        ours = ours || keys.substr(at, comma - at) == kKittyQueryId;
+        at = comma + 1;
+    }
+    if (ours && body.substr(std::min(semicolon + 1, body.size())) == "OK") reply.kitty = true;
+    length = end + 2;
+    return Scan::Answer;
+}
+
+Scan scanAnswer(std::string_view in, std::size_t& length, TerminalReply& reply) {
+    // A lone Esc is the Esc key: a terminal sends an answer in one piece.
+    if (in.size() < 2) return Scan::Key;
+    if (in[1] == '[') return scanControlSequence(in, length, reply);
+    if (in[1] == '_') return scanKittyAnswer(in, length, reply);
+    return Scan::Key;
 }
 
 // ---- keys ----------------------------------------------------------------------------------
@@ -220,10 +321,16 @@ const char* const kTooSmall[] = {
     "Bitte das Fenster größer ziehen oder die Schrift verkleinern.",
 };
 
+// A terminal opened non-blocking by someone else takes a large picture in parts.
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+            continue;
+        }
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -237,34 +344,54 @@ std::string unusableTerminal(const char* name) {
 
 }  // namespace
 
-SyncQueryReply parseSyncQueryReply(std::string_view in) {
-    SyncQueryReply reply;
-    std::size_t kept = 0;  // everything before this has been looked at
-    for (std::size_t at = in.find("\033[?"); at != std::string_view::npos; at = in.find("\033[?", at + 1)) {
-        std::size_t end = at + 3;
-        while (end < in.size() && ((in[end] >= '0' && in[end] <= '9') || in[end] == ';')) ++end;
-        if (end >= in.size()) break;
-        std::string_view params = in.substr(at + 3, end - at - 3);
-        std::size_t after = 0;
-        if (in[end] == 'c') {
-            reply.complete = true;
-            after = end + 1;
-        } else if (in[end] == '$' && end + 1 < in.size() && in[end + 1] == 'y') {
-            // 1 set, 2 reset: the mode exists; 0 unknown, 3 and 4 permanently fixed.
-            if (params.size() == 6 && params.substr(0, 5) == "2026;")
-                reply.syncSupported = params[5] == '1' || params[5] == '2';
-            after = end + 2;
+TerminalReply parseTerminalReply(std::string_view in) {
+    TerminalReply reply;
+    std::size_t at = 0;
+    while (at < in.size()) {
+        if (in[at] != '\033') {
+            reply.typedAhead += in[at++];
+            continue;
         }
-        if (after == 0) continue;
-        reply.typedAhead.append(in.substr(kept, at - kept));
-        kept = after;
-        at = after - 1;
+        std::size_t length = 0;
+        const Scan scan = scanAnswer(in.substr(at), length, reply);
+        if (scan == Scan::Answer) {
+            at += length;
+        } else if (scan == Scan::Unfinished) {
+            reply.unfinished.assign(in.substr(at));
+            break;
+        } else {
+            reply.typedAhead += in[at++];
+        }
     }
-    // A reply still arriving is no key; anything else after the answers is.
-    std::string_view rest = in.substr(kept);
-    std::size_t open = rest.find("\033[?");
-    reply.typedAhead.append(rest.substr(0, reply.complete ? rest.size() : open));
+    // After the attributes nothing more is to come: what looked like the start of an answer
+    // was typed.
+    if (reply.complete) {
+        reply.typedAhead += reply.unfinished;
+        reply.unfinished.clear();
+    }
     return reply;
+}
+
+std::string terminalQueries(bool askSync, bool askGraphics, bool askCellSize) {
+    std::string queries;
+    if (askSync) queries += kSyncQuery;
+    if (askGraphics) {
+        queries += kKittyQuery;
+        if (askCellSize) queries += kCellSizeQuery;
+    }
+    if (!askSync && !askGraphics) return queries;
+    return queries + kAttributesQuery;
+}
+
+PictureProtocol choosePictureProtocol(const TerminalReply& reply, bool inMultiplexer,
+                                      PictureProtocol environmentGuess) {
+    if (inMultiplexer) return PictureProtocol::Symbols;
+    if (!reply.complete) return environmentGuess;
+    if (reply.kitty) return PictureProtocol::Kitty;
+    // iTerm2 answers neither query for its own protocol: its environment names it.
+    if (environmentGuess == PictureProtocol::Iterm2) return PictureProtocol::Iterm2;
+    if (reply.sixel) return PictureProtocol::Sixel;
+    return PictureProtocol::Symbols;
 }
 
 PcKey pcKeyForCurses(bool isKeyCode, std::uint32_t value, bool numLock) {
@@ -326,11 +453,26 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     sync_ = terminfoDeclaresSync();
     del_curterm(cur_term);
     if (!canDraw) throw std::runtime_error(unusableTerminal(termName));
+    // Multiplexers draw no pixels and may take what they do not know for a window title; the
+    // Linux console might print it.
+    inMultiplexer_ = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
+                     startsWith(termName, "screen") || startsWith(termName, "tmux");
+    const bool askGraphics = !inMultiplexer_ && !startsWith(termName, "linux");
+    struct winsize ws {};
+    const bool kernelKnowsPixels =
+        ::ioctl(options_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+    const std::string queries = terminalQueries(!sync_, askGraphics, !kernelKnowsPixels);
     std::string typedAhead;
-    if (!sync_ && options_.queryTimeoutMs > 0) {
-        SyncQueryReply reply = terminalAnswersSync(options_.inFd, options_.outFd, options_.queryTimeoutMs);
-        sync_ = reply.syncSupported;
-        typedAhead = std::move(reply.typedAhead);
+    if (!queries.empty() && options_.queryTimeoutMs > 0) {
+        reply_ = askTerminal(options_.inFd, options_.outFd, queries, options_.queryTimeoutMs);
+        sync_ = sync_ || reply_.syncSupported;
+        typedAhead = std::move(reply_.typedAhead);
+        if (!reply_.complete) {
+            lateAnswersUntilNs_ = monotonicNs() + kLateAnswersNs;
+            lateBytes_ = std::move(reply_.unfinished);
+        }
+        reply_.typedAhead.clear();
+        reply_.unfinished.clear();
     }
 
     struct termios modes {};
@@ -376,7 +518,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
         define_key(("\033[?2026;" + std::to_string(state) + "$y").c_str(), kSyncReplyBase + state);
     // Keys typed before the start (a Return to pass the title at once) are not lost to the
     // query: curses reads them first, in their order.
-    for (auto it = typedAhead.rbegin(); it != typedAhead.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
+    for (auto it = typedAhead.rbegin(); it != typedAhead.rend(); ++it)
+        ungetch(static_cast<unsigned char>(*it));
 
     int leds = 0;
     if (::ioctl(options_.inFd, KDGKBLED, &leds) == 0) consoleLeds_ = leds;
@@ -547,6 +690,21 @@ void TerminalBackend::writeFrame(bool cursorVisible) {
     if (!writeAll(options_.outFd, bytes)) hangUp();
 }
 
+// A frame of the picture leaves in one piece, inside synchronized-output brackets where the
+// terminal has them, so it never shows half drawn.
+void TerminalBackend::writePictureFrame(std::string_view bytes) {
+    if (!sync_) {
+        if (!writeAll(options_.outFd, bytes)) hangUp();
+        return;
+    }
+    std::string frame;
+    frame.reserve(bytes.size() + 16);
+    frame += kSyncBegin;
+    frame += bytes;
+    frame += kSyncEnd;
+    if (!writeAll(options_.outFd, frame)) hangUp();
+}
+
 void TerminalBackend::draw() {
     if (!active_ || !shown_ || hungUp_) return;
     if (!fits()) {
@@ -595,7 +753,35 @@ void TerminalBackend::handleWakeups() {
     }
 }
 
+// The answers to the start-up queries that came after its wait: read off the terminal before
+// curses sees them, the keys among them handed to curses in their order.
+void TerminalBackend::takeLateAnswers() {
+    char buf[1024];
+    for (;;) {
+        pollfd fd{options_.inFd, POLLIN, 0};
+        if (::poll(&fd, 1, 0) <= 0 || (fd.revents & POLLIN) == 0) break;
+        ssize_t got = ::read(options_.inFd, buf, sizeof buf);
+        if (got <= 0) break;
+        lateBytes_.append(buf, static_cast<std::size_t>(got));
+    }
+    TerminalReply late = parseTerminalReply(lateBytes_);
+    if (late.syncSupported) {
+        sync_ = true;
+        g_crash.endSync = 1;
+    }
+    lateBytes_ = std::move(late.unfinished);
+    // Once the attributes are in, or the time is up, nothing more is waited for; an answer cut
+    // short by then is dropped.
+    if (late.complete || monotonicNs() >= lateAnswersUntilNs_) {
+        lateAnswersUntilNs_ = 0;
+        lateBytes_.clear();
+    }
+    for (auto it = late.typedAhead.rbegin(); it != late.typedAhead.rend(); ++it)
+        ungetch(static_cast<unsigned char>(*it));
+}
+
 void TerminalBackend::readAvailableKeys(std::deque<std::uint8_t>& keys) {
+    if (lateAnswersUntilNs_ != 0) takeLateAnswers();
     for (;;) {
         wint_t wc = 0;
         int r = wget_wch(stdscr, &wc);

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/picture_layout.h"
 
 namespace tvx {
 
@@ -24,19 +25,36 @@ struct TerminalOptions {
     int outFd = 1;
     const char* termName = nullptr;  // nullptr: $TERM
     bool handleSignals = true;       // SIGINT/QUIT/TERM/HUP/WINCH, SIGPIPE and the crash handler
-    // How long the start-up query for synchronized output may wait for the terminal's answer.
+    // How long the start-up queries may wait for the terminal's answers.
     int queryTimeoutMs = 100;
 };
 
-// What a terminal answered to the start-up query (DECRQM for mode 2026, then a DA1 request that
-// every terminal answers): whether the device attributes came back, so nothing more will, and
-// whether the terminal knows synchronized output.
-struct SyncQueryReply {
-    bool complete = false;
-    bool syncSupported = false;
-    std::string typedAhead;  // what came besides the answers: keys typed before the start
+// What a terminal answered to the start-up queries (synchronized output, kitty graphics, the
+// cell size in pixels, and last the primary device attributes, which every terminal answers).
+struct TerminalReply {
+    bool complete = false;              // the device attributes came back, so nothing more will
+    bool syncSupported = false;         // DEC private mode 2026 is known
+    bool sixel = false;                 // attribute 4 among the device attributes
+    bool kitty = false;                 // the kitty graphics query was answered OK
+    int cellWidth = 0, cellHeight = 0;  // the cell size in pixels (CSI 16 t), 0 unknown
+    int areaWidth = 0, areaHeight = 0;  // the text area in pixels (CSI 14 t), 0 unknown
+    std::string typedAhead;             // what came besides the answers: keys typed before the start
+    std::string unfinished;             // the start of an answer still arriving
 };
-SyncQueryReply parseSyncQueryReply(std::string_view received);
+TerminalReply parseTerminalReply(std::string_view received);
+
+// What the start-up exchange asks: synchronized output unless terminfo tells already, graphics
+// and the cell size only outside multiplexers and the Linux console, which draw no pixels (and
+// may show what they do not understand), the cell size only when the kernel does not know it.
+// Empty: nothing worth asking.
+std::string terminalQueries(bool askSync, bool askGraphics, bool askCellSize);
+
+// How the picture reaches the terminal.
+enum class PictureProtocol { Symbols, Kitty, Iterm2, Sixel };
+// From the terminal's answers when it gave them (kitty, then iTerm2 by its environment, then
+// sixel), else from what the environment suggests; always symbols inside a multiplexer.
+PictureProtocol choosePictureProtocol(const TerminalReply& reply, bool inMultiplexer,
+                                      PictureProtocol environmentGuess);
 
 // Key decoding, pure so that it can be tested without a terminal: the PC codes of one
 // curses key (a character when isKeyCode is false, else a KEY_* code). Empty: no PC key.
@@ -55,19 +73,6 @@ struct CursesColour {
 };
 CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours);
 
-// Where a picture goes: `rows` by 80 cells from (column, row), counted from 0, inside the
-// 80x25 cells that are centred in the terminal; the picture, shown 4:3, is padded with its
-// background to the shape of those cells.
-struct PictureLayout {
-    int column = 0, row = 0, columns = 0, rows = 0;
-    int paddedWidth = 0, paddedHeight = 0, padLeft = 0, padTop = 0;
-    bool operator==(const PictureLayout&) const = default;
-};
-// Cell sizes in pixels, 0 when the terminal does not tell. Pixel graphics keep off the last
-// row, so that no terminal scrolls after drawing them.
-PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWidth, int cellHeight,
-                               bool pixelGraphics, int pictureWidth, int pictureHeight);
-
 class TerminalBackend : public Backend {
 public:
     explicit TerminalBackend(const TerminalOptions& options = {});
@@ -83,14 +88,18 @@ public:
     std::uint64_t seed() override;
     void setNumLock(bool on) override;
     int pendingSignal() override;
-    // Pictures through libchafa: kitty, iTerm2 or sixel graphics where the terminal has them,
-    // Unicode symbols in colour otherwise (always inside tmux). In terminal_picture.cpp.
+    // Pictures: kitty, iTerm2 or sixel graphics where the terminal has them, Unicode symbols in
+    // colour with the picture's texts as characters otherwise (always inside tmux). In
+    // terminal_picture.cpp.
     bool canShowPictures() override;
+    void waitForPictureRoom() override;
     void showPicture(const Picture& picture) override;
     void removePicture() override;
 
     // Whether frames go out inside synchronized-output brackets (DEC private mode 2026).
     bool synchronizedOutput() const { return sync_; }
+    // What the terminal answered at start-up.
+    const TerminalReply& terminalReply() const { return reply_; }
 
     // Leaves curses mode and gives the terminal back as it was. Safe to call more than once,
     // and from every way out.
@@ -110,8 +119,11 @@ private:
     void block(std::int64_t deadlineNs, bool wantInput);
     void hangUp();
     short pairFor(int fg, int bg);
+    bool picturesPossible() const;  // on a terminal large enough
+    void takeLateAnswers();
     bool redrawPicture();  // after a resize; false when no picture is shown
     void drawPicture();
+    void writePictureFrame(std::string_view bytes);
 
     struct PictureState;
     struct PictureStateDeleter {
@@ -120,7 +132,11 @@ private:
     std::unique_ptr<PictureState, PictureStateDeleter> picture_;
 
     TerminalOptions options_;
-    void* screen_ = nullptr;  // SCREEN*
+    TerminalReply reply_;
+    bool inMultiplexer_ = false;           // tmux or screen: no pixels, symbols only
+    std::int64_t lateAnswersUntilNs_ = 0;  // answers may still come until then
+    std::string lateBytes_;                // the start of an answer that came late
+    void* screen_ = nullptr;               // SCREEN*
     std::FILE* out_ = nullptr;
     std::FILE* in_ = nullptr;
     int captureRead_ = -1, captureWrite_ = -1;  // curses' output of one frame

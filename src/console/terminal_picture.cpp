@@ -1,4 +1,5 @@
-// Pictures on the real terminal through libchafa.
+// Pictures on the real terminal: sixel and kitty images written here from the picture's
+// sixteen colours, iTerm2 images and Unicode symbols through libchafa.
 //
 // The picture is written straight to the terminal, past curses, which therefore keeps a
 // cleared screen in mind while a picture is up; taking the picture away clears the terminal
@@ -7,75 +8,256 @@
 #include <chafa.h>
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <zlib.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/terminal_backend.h"
 
 namespace tvx {
 
 namespace {
 
-constexpr double kPictureAspect = 4.0 / 3.0;
-// Cells of unknown size are taken to be twice as high as wide.
-constexpr int kDefaultCellWidth = 8, kDefaultCellHeight = 16;
 constexpr std::string_view kKittyDeleteAll = "\033_Ga=d,d=A,q=2\033\\";
-
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, 100);
-        } else if (n < 0 && errno != EINTR) {
-            return;
-        }
-    }
-}
 
 std::string cursorTo(int row, int column) {
     return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
-}  // namespace
+// The colours of the 16 ANSI numbers as a VGA shows them, for terminals with 16 or 8 colours.
+constexpr std::uint32_t kAnsiColours[16] = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
 
-PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWidth, int cellHeight,
-                               bool pixelGraphics, int pictureWidth, int pictureHeight) {
-    if (cellWidth <= 0 || cellHeight <= 0) {
-        cellWidth = kDefaultCellWidth;
-        cellHeight = kDefaultCellHeight;
-    }
-    PictureLayout l;
-    l.columns = kScreenColumns;
-    l.rows = pixelGraphics ? kScreenRows - 1 : kScreenRows;
-    l.column = terminalColumns > kScreenColumns ? (terminalColumns - kScreenColumns) / 2 : 0;
-    l.row = terminalRows > kScreenRows ? (terminalRows - kScreenRows) / 2 : 0;
-    const double areaAspect =
-        static_cast<double>(l.columns * cellWidth) / static_cast<double>(l.rows * cellHeight);
-    l.paddedWidth = pictureWidth;
-    l.paddedHeight = pictureHeight;
-    if (areaAspect >= kPictureAspect)
-        l.paddedWidth = static_cast<int>(std::lround(pictureWidth * areaAspect / kPictureAspect));
-    else
-        l.paddedHeight = static_cast<int>(std::lround(pictureHeight * kPictureAspect / areaAspect));
-    l.padLeft = (l.paddedWidth - pictureWidth) / 2;
-    l.padTop = (l.paddedHeight - pictureHeight) / 2;
-    return l;
+int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+int distance(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0})
+        d += (channel(a, shift) - channel(b, shift)) * (channel(a, shift) - channel(b, shift));
+    return d;
 }
+
+int nearestAnsi(std::uint32_t rgb, int count) {
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+        if (distance(rgb, kAnsiColours[i]) < distance(rgb, kAnsiColours[best])) best = i;
+    return best;
+}
+
+// The nearest of the 240 colours that 256-colour terminals agree on: the 6x6x6 cube and the
+// grey ramp.
+int nearest240(std::uint32_t rgb) {
+    auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+    const int r = level(channel(rgb, 16)), g = level(channel(rgb, 8)), b = level(channel(rgb, 0));
+    auto cubeValue = [](int l) { return l == 0 ? 0 : 55 + 40 * l; };
+    const int cube = 16 + 36 * r + 6 * g + b;
+    const std::uint32_t cubeRgb =
+        static_cast<std::uint32_t>(cubeValue(r) << 16 | cubeValue(g) << 8 | cubeValue(b));
+    const int mean = (channel(rgb, 16) + channel(rgb, 8) + channel(rgb, 0)) / 3;
+    const int step = std::clamp((mean - 3) / 10, 0, 23);
+    const int greyValue = 8 + 10 * step;
+    const std::uint32_t greyRgb = static_cast<std::uint32_t>(greyValue << 16 | greyValue << 8 | greyValue);
+    return distance(rgb, greyRgb) < distance(rgb, cubeRgb) ? 232 + step : cube;
+}
+
+// The SGR sequence for a text cell in these colours, as the picture's canvas mode has them.
+std::string cellColours(std::uint32_t fg, std::uint32_t bg, ChafaCanvasMode mode) {
+    auto rgb = [](std::uint32_t c) {
+        return std::to_string(channel(c, 16)) + ";" + std::to_string(channel(c, 8)) + ";" +
+               std::to_string(channel(c, 0));
+    };
+    switch (mode) {
+        case CHAFA_CANVAS_MODE_TRUECOLOR: return "\033[0;38;2;" + rgb(fg) + ";48;2;" + rgb(bg) + "m";
+        case CHAFA_CANVAS_MODE_INDEXED_256:
+        case CHAFA_CANVAS_MODE_INDEXED_240:
+            return "\033[0;38;5;" + std::to_string(nearest240(fg)) + ";48;5;" +
+                   std::to_string(nearest240(bg)) + "m";
+        case CHAFA_CANVAS_MODE_INDEXED_16: {
+            const int f = nearestAnsi(fg, 16), b = nearestAnsi(bg, 8);
+            return "\033[0;" + std::to_string(f < 8 ? 30 + f : 90 + f - 8) + ";" + std::to_string(40 + b) +
+                   "m";
+        }
+        default: {
+            // Eight colours: a bright foreground in bold.
+            const int f = nearestAnsi(fg, 16), b = nearestAnsi(bg, 8);
+            return std::string("\033[0;") + (f >= 8 ? "1;" : "") + std::to_string(30 + f % 8) + ";" +
+                   std::to_string(40 + b) + "m";
+        }
+    }
+}
+
+// The picture's colour numbers at width x height pixels, padded as the layout says, each pixel
+// taken from the padded picture at its place: the layout's scaling and nothing else, so that
+// no colour is blended. Where symbols stand for the pixels, the texts' boxes show background.
+struct ColourImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> colours;
+    int at(int x, int y) const {
+        return colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
+    }
+};
+
+ColourImage colourImage(const Picture& pic, const PictureLayout& layout, int width, int height,
+                        bool blankTexts) {
+    std::vector<std::uint8_t> source = pic.pixels;
+    if (blankTexts)
+        for (const PictureText& t : pic.texts)
+            for (int y = std::max(t.y, 0); y < std::min(t.y + t.height, pic.height); ++y)
+                for (int x = std::max(t.x, 0); x < std::min(t.x + t.width, pic.width); ++x)
+                    source[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) +
+                           static_cast<std::size_t>(x)] = 0;
+    ColourImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+    std::vector<int> sourceX(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        sourceX[static_cast<std::size_t>(x)] =
+            static_cast<int>(static_cast<std::int64_t>(x) * layout.paddedWidth / width) - layout.padLeft;
+    for (int y = 0; y < height; ++y) {
+        const int py =
+            static_cast<int>(static_cast<std::int64_t>(y) * layout.paddedHeight / height) - layout.padTop;
+        if (py < 0 || py >= pic.height) continue;
+        for (int x = 0; x < width; ++x) {
+            const int px = sourceX[static_cast<std::size_t>(x)];
+            if (px < 0 || px >= pic.width) continue;
+            image.colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(x)] =
+                source[static_cast<std::size_t>(py) * static_cast<std::size_t>(pic.width) +
+                       static_cast<std::size_t>(px)] &
+                0x0F;
+        }
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> rgbImage(const ColourImage& image, const Picture& pic) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(image.colours.size() * 3);
+    for (std::uint8_t c : image.colours) {
+        const std::uint32_t colour = pic.palette[c];
+        rgb.push_back(static_cast<std::uint8_t>(colour >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(colour >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(colour));
+    }
+    return rgb;
+}
+
+// A sixel image, written here, not by the library: its palette is sampled from the picture and
+// loses a colour that few pixels have, where this picture has sixteen colours, known exactly.
+std::string sixelImage(const ColourImage& image, const Picture& pic) {
+    const int width = image.width, height = image.height;
+    auto colourAt = [&](int x, int y) { return image.at(x, y); };
+    // Pixels of colour 0 are drawn as well; nothing is left to the terminal's background.
+    std::string out = "\033P0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+    auto percent = [](std::uint32_t c, int shift) {
+        return std::to_string((((c >> shift) & 0xFF) * 100 + 127) / 255);
+    };
+    for (int n = 0; n < 16; ++n) {
+        const std::uint32_t c = pic.palette[static_cast<std::size_t>(n)];
+        out += "#" + std::to_string(n) + ";2;" + percent(c, 16) + ";" + percent(c, 8) + ";" + percent(c, 0);
+    }
+    std::array<std::vector<std::uint8_t>, 16> bands;
+    for (auto& b : bands) b.resize(static_cast<std::size_t>(width));
+    auto run = [&out](char ch, int count) {
+        if (count > 3)
+            out += "!" + std::to_string(count) + ch;
+        else
+            out.append(static_cast<std::size_t>(count), ch);
+    };
+    for (int top = 0; top < height; top += 6) {
+        unsigned present = 0;
+        for (auto& b : bands) std::fill(b.begin(), b.end(), 0);
+        for (int r = 0; r < 6 && top + r < height; ++r)
+            for (int x = 0; x < width; ++x) {
+                const int c = colourAt(x, top + r);
+                bands[static_cast<std::size_t>(c)][static_cast<std::size_t>(x)] |=
+                    static_cast<std::uint8_t>(1 << r);
+                present |= 1u << c;
+            }
+        if (top > 0) out += '-';
+        bool first = true;
+        for (int c = 0; c < 16; ++c) {
+            if ((present & (1u << c)) == 0) continue;
+            if (!first) out += '$';
+            first = false;
+            out += "#" + std::to_string(c);
+            const std::vector<std::uint8_t>& b = bands[static_cast<std::size_t>(c)];
+            int end = width;  // blank sixels at the end of a band need not be sent
+            while (end > 0 && b[static_cast<std::size_t>(end - 1)] == 0) --end;
+            for (int x = 0; x < end;) {
+                int same = 1;
+                while (x + same < end &&
+                       b[static_cast<std::size_t>(x + same)] == b[static_cast<std::size_t>(x)])
+                    ++same;
+                run(static_cast<char>('?' + b[static_cast<std::size_t>(x)]), same);
+                x += same;
+            }
+        }
+    }
+    return out + "\033\\";
+}
+
+// A kitty image: the picture's RGB, compressed, in base64 chunks of at most 4096 characters.
+// Mostly background, it shrinks to a small part of the library's uncompressed RGBA. q=2: the
+// terminal answers nothing, so no answer can arrive as keys.
+std::string kittyImage(const ColourImage& image, const Picture& pic, int columns, int rows) {
+    const std::vector<std::uint8_t> rgb = rgbImage(image, pic);
+    uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
+    std::vector<Bytef> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((packedSize + 2) / 3 * 4);
+    for (uLongf i = 0; i < packedSize; i += 3) {
+        const unsigned a = packed[i], b = i + 1 < packedSize ? packed[i + 1] : 0, c = i + 2 < packedSize ? packed[i + 2] : 0;
+        const unsigned triple = a << 16 | b << 8 | c;
+        text += kDigits[(triple >> 18) & 63];
+        text += kDigits[(triple >> 12) & 63];
+        text += i + 1 < packedSize ? kDigits[(triple >> 6) & 63] : '=';
+        text += i + 2 < packedSize ? kDigits[triple & 63] : '=';
+    }
+    constexpr std::size_t kChunk = 4096;
+    std::string out;
+    for (std::size_t at = 0; at < text.size() || at == 0; at += kChunk) {
+        const bool more = at + kChunk < text.size();
+        out += "\033_G";
+        if (at == 0)
+            out += "a=T,f=24,o=z,q=2,s=" + std::to_string(image.width) + ",v=" + std::to_string(image.height) +
+                   ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",";
+        out += more ? "m=1;" : "m=0;";
+        out.append(text, at, kChunk);
+        out += "\033\\";
+    }
+    return out;
+}
+
+ChafaPixelMode chafaMode(PictureProtocol protocol) {
+    switch (protocol) {
+        case PictureProtocol::Kitty: return CHAFA_PIXEL_MODE_KITTY;
+        case PictureProtocol::Iterm2: return CHAFA_PIXEL_MODE_ITERM2;
+        case PictureProtocol::Sixel: return CHAFA_PIXEL_MODE_SIXELS;
+        default: return CHAFA_PIXEL_MODE_SYMBOLS;
+    }
+}
+
+
+}  // namespace
 
 struct TerminalBackend::PictureState {
     ChafaTermInfo* termInfo = nullptr;
-    ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
+    ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;  // what the terminal can draw
     ChafaCanvasMode canvasMode = CHAFA_CANVAS_MODE_INDEXED_8;
     bool linuxConsole = false;
 
@@ -100,12 +282,34 @@ void TerminalBackend::PictureStateDeleter::operator()(PictureState* state) const
     delete state;
 }
 
-bool TerminalBackend::canShowPictures() {
+bool TerminalBackend::picturesPossible() const {
     if (!active_ || hungUp_) return false;
-    if (COLS < kScreenColumns || LINES < kScreenRows) return false;
     if (!has_colors() || COLORS < 8) return false;
     // Symbols need a terminal that takes UTF-8.
     return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+bool TerminalBackend::canShowPictures() { return picturesPossible() && fits(); }
+
+void TerminalBackend::waitForPictureRoom() {
+    if (!picturesPossible()) return;
+    std::pair<int, int> noticeShown{-1, -1};
+    while (!fits()) {
+        if (!askedForSize_) {
+            askedForSize_ = true;
+            if (askForFullSize()) break;
+        }
+        tooSmall_ = true;
+        if (noticeShown != std::pair{COLS, LINES}) {
+            drawTooSmallNotice();
+            noticeShown = {COLS, LINES};
+        }
+        block(-1, false);
+        handleWakeups();
+        if (pendingSignal() != 0 || hungUp_) return;
+    }
+    askedForSize_ = false;
+    tooSmall_ = false;
 }
 
 void TerminalBackend::showPicture(const Picture& picture) {
@@ -117,19 +321,18 @@ void TerminalBackend::showPicture(const Picture& picture) {
         if (options_.termName != nullptr) env = g_environ_setenv(env, "TERM", options_.termName, TRUE);
         const gchar* term = g_environ_getenv(env, "TERM");
         p.linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
-        // tmux passes no graphics through reliably: symbols there.
-        const bool inTmux = g_environ_getenv(env, "TMUX") != nullptr;
         p.termInfo = chafa_term_db_detect(chafa_term_db_get_default(), env);
         g_strfreev(env);
         ChafaTermInfo* ti = p.termInfo;
-        if (!inTmux) {
-            if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-                p.pixelMode = CHAFA_PIXEL_MODE_KITTY;
-            else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
-                p.pixelMode = CHAFA_PIXEL_MODE_ITERM2;
-            else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_SIXELS))
-                p.pixelMode = CHAFA_PIXEL_MODE_SIXELS;
-        }
+        // What the environment suggests counts only where the terminal did not answer.
+        PictureProtocol guess = PictureProtocol::Symbols;
+        if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+            guess = PictureProtocol::Kitty;
+        else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+            guess = PictureProtocol::Iterm2;
+        else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+            guess = PictureProtocol::Sixel;
+        p.pixelMode = chafaMode(choosePictureProtocol(reply_, inMultiplexer_, guess));
         if (COLORS >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
             p.canvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
         else if (COLORS >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256))
@@ -154,18 +357,39 @@ void TerminalBackend::drawPicture() {
     if (pic.width <= 0 || pic.height <= 0 ||
         pic.pixels.size() != static_cast<std::size_t>(pic.width) * pic.height)
         return;
+    // The cell size from the kernel, else from the terminal's answers.
     struct winsize ws {};
     int cellWidth = 0, cellHeight = 0;
     if (::ioctl(options_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel > 0 &&
         ws.ws_ypixel > 0) {
         cellWidth = ws.ws_xpixel / ws.ws_col;
         cellHeight = ws.ws_ypixel / ws.ws_row;
+    } else if (reply_.cellWidth > 0 && reply_.cellHeight > 0) {
+        cellWidth = reply_.cellWidth;
+        cellHeight = reply_.cellHeight;
+    } else if (reply_.areaWidth > 0 && reply_.areaHeight > 0) {
+        cellWidth = reply_.areaWidth / COLS;
+        cellHeight = reply_.areaHeight / LINES;
     }
     // Pixel graphics need the cell size to come out right.
     const ChafaPixelMode mode = cellWidth > 0 && cellHeight > 0 ? p.pixelMode : CHAFA_PIXEL_MODE_SYMBOLS;
     const bool pixels = mode != CHAFA_PIXEL_MODE_SYMBOLS;
     const PictureLayout layout =
         pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, pixels, pic.width, pic.height);
+    // Pixel graphics get the picture at the size of their cells; the symbols are made from it
+    // as it is.
+    const ColourImage image =
+        pixels ? colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false)
+               : colourImage(pic, layout, layout.paddedWidth, layout.paddedHeight, true);
+    if (mode == CHAFA_PIXEL_MODE_SIXELS) {
+        writePictureFrame(cursorTo(layout.row, layout.column) + sixelImage(image, pic));
+        return;
+    }
+    if (mode == CHAFA_PIXEL_MODE_KITTY) {
+        writePictureFrame(std::string(kKittyDeleteAll) + cursorTo(layout.row, layout.column) +
+                          kittyImage(image, pic, layout.columns, layout.rows));
+        return;
+    }
 
     if (p.canvas == nullptr || !(layout == p.layout) || cellWidth != p.cellWidth ||
         cellHeight != p.cellHeight) {
@@ -195,20 +419,9 @@ void TerminalBackend::drawPicture() {
         p.cellHeight = cellHeight;
     }
 
-    // The picture in RGB, padded with its background colour.
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(layout.paddedWidth) * layout.paddedHeight * 3);
-    auto put = [&](std::size_t at, std::uint32_t colour) {
-        rgb[at] = static_cast<std::uint8_t>(colour >> 16);
-        rgb[at + 1] = static_cast<std::uint8_t>(colour >> 8);
-        rgb[at + 2] = static_cast<std::uint8_t>(colour);
-    };
-    for (std::size_t i = 0; i < rgb.size(); i += 3) put(i, pic.palette[0]);
-    for (int y = 0; y < pic.height; ++y)
-        for (int x = 0; x < pic.width; ++x)
-            put((static_cast<std::size_t>(y + layout.padTop) * layout.paddedWidth + x + layout.padLeft) * 3,
-                pic.palette[pic.pixels[static_cast<std::size_t>(y) * pic.width + x] & 0x0F]);
-    chafa_canvas_draw_all_pixels(p.canvas, CHAFA_PIXEL_RGB8, rgb.data(), layout.paddedWidth,
-                                 layout.paddedHeight, layout.paddedWidth * 3);
+    const std::vector<std::uint8_t> rgb = rgbImage(image, pic);
+    chafa_canvas_draw_all_pixels(p.canvas, CHAFA_PIXEL_RGB8, rgb.data(), image.width, image.height,
+                                 image.width * 3);
     GString* printed = chafa_canvas_print(p.canvas, p.termInfo);
     std::string_view text(printed->str, printed->len);
 
@@ -218,23 +431,32 @@ void TerminalBackend::drawPicture() {
         out += cursorTo(layout.row, layout.column);
         out += text;
     } else {
+        // The texts' characters by row, each cell addressed on its own.
+        std::vector<std::string> written(static_cast<std::size_t>(layout.rows));
+        for (const PictureTextCell& c : pictureTextCells(pic, layout)) {
+            std::string& w = written[static_cast<std::size_t>(c.row)];
+            w += cursorTo(layout.row + c.row, layout.column + c.column);
+            w += cellColours(pic.palette[static_cast<std::size_t>(c.colour & 0x0F)], pic.palette[0],
+                             p.canvasMode);
+            appendUtf8(w, kCp437ToUnicode[c.ch]);
+        }
         // Only the rows that changed since the last frame.
         p.rowsShown.resize(static_cast<std::size_t>(layout.rows));
         for (int r = 0; r < layout.rows && !text.empty(); ++r) {
             std::size_t end = text.find('\n');
             std::string_view row = text.substr(0, end);
             text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+            std::string now = std::string(row) + written[static_cast<std::size_t>(r)];
             std::string& shown = p.rowsShown[static_cast<std::size_t>(r)];
-            if (shown == row) continue;
-            shown.assign(row);
+            if (shown == now) continue;
             out += "\033[0m" + cursorTo(layout.row + r, layout.column);
-            out += row;
+            out += now;
+            shown = std::move(now);
         }
     }
     out += "\033[0m";
     g_string_free(printed, TRUE);
-    // A terminal gone away is noticed where the program waits next.
-    writeAll(options_.outFd, out);
+    writePictureFrame(out);
 }
 
 bool TerminalBackend::redrawPicture() {
@@ -255,7 +477,7 @@ void TerminalBackend::removePicture() {
     picture_->shown = false;
     picture_->dropCanvas();
     if (!active_ || hungUp_) return;
-    if (picture_->pixelMode == CHAFA_PIXEL_MODE_KITTY) writeAll(options_.outFd, kKittyDeleteAll);
+    if (picture_->pixelMode == CHAFA_PIXEL_MODE_KITTY) writePictureFrame(kKittyDeleteAll);
     // Clears the terminal for real: curses believes it clear already. The next present then
     // hands curses every cell again, not only those that changed.
     erase();

@@ -77,7 +77,15 @@ void VirtualBackend::setNumLock(bool on) { numLock_ = on; }
 
 int VirtualBackend::pendingSignal() { return signal_; }
 
-void VirtualBackend::showPicture(const Picture& picture) { pictures_.push_back({now_, picture}); }
+void VirtualBackend::waitForPictureRoom() {
+    while (pictureSupport_ && !pictureRoom_ && signal_ == 0) yieldToTest(Pause::WaitingForRoom);
+}
+
+void VirtualBackend::showPicture(const Picture& picture) {
+    const PictureLayout symbols =
+        pictureLayoutFor(kScreenColumns, kScreenRows, 0, 0, false, picture.width, picture.height);
+    pictures_.push_back({now_, picture, pictureTextCells(picture, symbols)});
+}
 
 void VirtualBackend::removePicture() { pictureRemovals_.push_back(now_); }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/picture_layout.h"
 
 namespace tvx {
 
@@ -30,8 +31,10 @@ public:
     struct PictureShown {
         std::int64_t atMs;
         Picture picture;
+        // The picture's texts as an 80x25 terminal showing it in symbols writes them.
+        std::vector<PictureTextCell> textCells;
     };
-    enum class Pause { None, WaitingForKey, Sleeping, Finished };
+    enum class Pause { None, WaitingForKey, Sleeping, WaitingForRoom, Finished };
 
     VirtualBackend();
 
@@ -45,7 +48,8 @@ public:
     std::uint64_t seed() override;
     void setNumLock(bool on) override;
     int pendingSignal() override;
-    bool canShowPictures() override { return pictureSupport_; }
+    bool canShowPictures() override { return pictureSupport_ && pictureRoom_; }
+    void waitForPictureRoom() override;
     void showPicture(const Picture& picture) override;
     void removePicture() override;
 
@@ -61,6 +65,8 @@ public:
     const std::vector<Present>& presents() const { return presents_; }
     // Off unless a test turns it on, so that the whole program starts without its title.
     void setPictureSupport(bool on) { pictureSupport_ = on; }
+    // A terminal too small for pictures until the test makes room.
+    void setPictureRoom(bool room) { pictureRoom_ = room; }
     const std::vector<PictureShown>& pictures() const { return pictures_; }
     // The times at which the picture was taken away again.
     const std::vector<std::int64_t>& pictureRemovals() const { return pictureRemovals_; }
@@ -96,6 +102,7 @@ private:
     std::vector<PictureShown> pictures_;
     std::vector<std::int64_t> pictureRemovals_;
     bool pictureSupport_ = false;
+    bool pictureRoom_ = true;
     LocalTime clockAtZero_{2026, 12, 21, 1, 9, 0, 0, 0};
     std::uint64_t seedCounter_ = 0x5EED;
     bool numLock_ = false;

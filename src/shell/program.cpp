@@ -31,6 +31,8 @@ std::vector<std::string> dataFileNames() {
 }
 
 void startUp(Session& s) {
+    // A terminal too small at the start shows its notice first; the title follows once it fits.
+    s.con.waitForPictureRoom();
     if (titleScreen(s)) {
         waitForReturn(s);
         leaveGraphics(s);

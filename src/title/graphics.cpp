@@ -24,12 +24,31 @@ void putPixel(Graphics& g, int x, int y, int colour) {
         static_cast<std::uint8_t>(colour & 0x0F);
 }
 
-void drawLine(Graphics& g, int x0, int y0, int x1, int y1) {
+// The box of the pixels a text sets.
+struct Ink {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+};
+
+void putInk(Graphics& g, Ink& ink, int x, int y) {
+    if (x < 0 || y < 0 || x >= g.width || y >= g.height) return;
+    putPixel(g, x, y, g.drawColour);
+    if (ink.empty()) {
+        ink = {x, y, x, y};
+        return;
+    }
+    ink.left = std::min(ink.left, x);
+    ink.top = std::min(ink.top, y);
+    ink.right = std::max(ink.right, x);
+    ink.bottom = std::max(ink.bottom, y);
+}
+
+void drawLine(Graphics& g, Ink& ink, int x0, int y0, int x1, int y1) {
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        putPixel(g, x0, y0, g.drawColour);
+        putInk(g, ink, x0, y0);
         if (x0 == x1 && y0 == y1) return;
         int e2 = 2 * err;
         if (e2 >= dy) {
@@ -59,7 +78,7 @@ int bitmapMagnification(const Graphics& g) {
     return g.font == TextFont::Bitmap ? g.textSize : g.textSize * kFallbackMagnification;
 }
 
-void drawBitmapText(Graphics& g, int x, int y, std::string_view text) {
+void drawBitmapText(Graphics& g, Ink& ink, int x, int y, std::string_view text) {
     const int m = bitmapMagnification(g);
     for (unsigned char ch : text) {
         const BitmapGlyph& glyph = bitmapGlyph(ch);
@@ -67,13 +86,12 @@ void drawBitmapText(Graphics& g, int x, int y, std::string_view text) {
             for (int col = 0; col < 8; ++col)
                 if (glyphPixel(glyph, col, row))
                     for (int py = 0; py < m; ++py)
-                        for (int px = 0; px < m; ++px)
-                            putPixel(g, x + col * m + px, y + row * m + py, g.drawColour);
+                        for (int px = 0; px < m; ++px) putInk(g, ink, x + col * m + px, y + row * m + py);
         x += 8 * m;
     }
 }
 
-void drawStrokedText(Graphics& g, int x, int y, std::string_view text) {
+void drawStrokedText(Graphics& g, Ink& ink, int x, int y, std::string_view text) {
     const StrokedFont& font = *g.strokedFont;
     const int size = g.textSize;
     for (unsigned char ch : text) {
@@ -82,9 +100,9 @@ void drawStrokedText(Graphics& g, int x, int y, std::string_view text) {
         auto px = [&](StrokePoint p) { return x + (p.x - glyph->left) * size; };
         auto py = [&](StrokePoint p) { return y + (p.y - font.top) * size; };
         for (const auto& stroke : glyph->strokes) {
-            if (stroke.size() == 1) putPixel(g, px(stroke[0]), py(stroke[0]), g.drawColour);
+            if (stroke.size() == 1) putInk(g, ink, px(stroke[0]), py(stroke[0]));
             for (std::size_t i = 1; i < stroke.size(); ++i)
-                drawLine(g, px(stroke[i - 1]), py(stroke[i - 1]), px(stroke[i]), py(stroke[i]));
+                drawLine(g, ink, px(stroke[i - 1]), py(stroke[i - 1]), px(stroke[i]), py(stroke[i]));
         }
         x += (glyph->right - glyph->left) * size;
     }
@@ -131,10 +149,14 @@ void setTextStyle(Graphics& g, TextFont font, int size) {
 }
 
 void drawText(Graphics& g, int x, int y, std::string_view text) {
+    Ink ink;
     if (strokedAvailable(g))
-        drawStrokedText(g, x, y, text);
+        drawStrokedText(g, ink, x, y, text);
     else
-        drawBitmapText(g, x, y, text);
+        drawBitmapText(g, ink, x, y, text);
+    if (!ink.empty())
+        g.texts.push_back({ink.left, ink.top, ink.right - ink.left + 1, ink.bottom - ink.top + 1,
+                           std::string(text), g.drawColour});
 }
 
 int textWidth(const Graphics& g, std::string_view text) {
@@ -164,6 +186,7 @@ Picture pictureOf(const Graphics& g) {
     p.pixels = g.pixels;
     p.palette = kVgaPalette;
     p.palette[0] = kVgaPalette[static_cast<std::size_t>(g.background)];
+    p.texts = g.texts;
     return p;
 }
 

@@ -39,6 +39,7 @@ struct Graphics {
     TextFont font = TextFont::Bitmap;
     int textSize = 1;
     std::optional<StrokedFont> strokedFont;  // without it, stroked text is drawn in the bitmap font
+    std::vector<PictureText> texts;          // every text drawn, with the box of its pixels
 };
 
 // A black screen of this size; the stroked font is read from the first of the places that
@@ -61,7 +62,8 @@ void fillEllipse(Graphics& g, int cx, int cy, int rx, int ry);
 // Horizontal text. The bitmap font's size is its magnification (each glyph 8 size x 8 size
 // pixels); the stroked font's size scales its own units.
 void setTextStyle(Graphics& g, TextFont font, int size);
-// CP437 text with its top left corner at (x, y), in the drawing colour.
+// CP437 text with its top left corner at (x, y), in the drawing colour; noted in g.texts with
+// the box of the pixels it set.
 void drawText(Graphics& g, int x, int y, std::string_view text);
 // The width the text takes in the current font and size.
 int textWidth(const Graphics& g, std::string_view text);

@@ -65,6 +65,14 @@ TEST(EndToEndTitle, TheTitleInSymbolsThenReturnLeadsToTheMainMenuWithNothingLeft
 
     std::string title = settledCapture(t, 600ms, 8s);
     EXPECT_GT(blockSymbols(title), 100) << t.screenDump();
+    // The words are text: the thirteen letters on row 6, the name and the title line on row 3.
+    std::string letters;
+    for (char ch : textAt(t, 1, 6, 80))
+        if (ch != ' ') letters += ch;
+    EXPECT_EQ(letters, "Konzentration") << t.screenDump();
+    const std::string top = textAt(t, 1, 3, 80);
+    EXPECT_NE(top.find("TALVOREX 1.0"), std::string::npos) << t.screenDump();
+    EXPECT_NE(top.find("Kopftraining"), std::string::npos) << t.screenDump();
     EXPECT_FALSE(t.waitFor("H A U P T M E N U E", 100ms)) << "the title did not wait for Return";
 
     int pid = t.programPid();
@@ -97,6 +105,23 @@ TEST(EndToEndTitle, AReturnTypedAheadOfTheStartPassesTheTitle) {
     t.start("", TmuxSession::Title::Keep);
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+}
+
+// A terminal that opens at 80x24 and ignores the request to resize itself shows the notice;
+// enlarged, it shows the title, and Return leads on to the main menu.
+TEST(EndToEndTitle, ATerminalEnlargedFromEightyByTwentyFourShowsTheTitleBeforeTheMainMenu) {
+    TmuxSession t(80, 24);
+    writeTimeFile(t.dir(), 1);  // a farewell of 60 ms
+    t.start("", TmuxSession::Title::Keep);
+    ASSERT_TRUE(t.waitFor("mindestens 80 x 25 Zeichen")) << t.screenDump();
+    EXPECT_FALSE(t.showsPicture());
+    runCommand("tmux -S '" + t.paneFormat("#{socket_path}") + "' resize-window -t e2e -x 80 -y 25");
+    ASSERT_TRUE(t.waitForPicture()) << t.screenDump();
+    ASSERT_TRUE(t.waitFor("Kopftraining")) << t.screenDump();
+    EXPECT_FALSE(t.waitFor("H A U P T M E N U E", 100ms));
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    quitFromMainMenu(t);
 }
 
 TEST(EndToEndTitle, ASignalDuringTheTitleEndsTheProgramWithTheTerminalRestored) {

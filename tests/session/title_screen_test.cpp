@@ -17,6 +17,7 @@ namespace tvx {
 namespace {
 
 using test::Driver;
+using PictureShown = VirtualBackend::PictureShown;
 
 int colourAt(const Picture& p, int x, int y) {
     return p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
@@ -105,6 +106,66 @@ TEST(TitleScreen, TheAnimatedTitleDrawsThirteenCometsToTheirLettersAndTheTexts) 
     EXPECT_GT(left, 100);
     EXPECT_GT(right, 100);
     EXPECT_EQ(other, 0);
+}
+
+// A row of what a terminal drawing symbols writes as text over the picture: the characters, a
+// blank where there is none, and the colour of each.
+struct TextRow {
+    std::string text = std::string(80, ' ');
+    std::vector<int> colours = std::vector<int>(80, -1);
+};
+TextRow textRow(const std::vector<PictureTextCell>& cells, int row) {
+    TextRow r;
+    for (const PictureTextCell& c : cells)
+        if (c.row + 1 == row) {
+            r.text[static_cast<std::size_t>(c.column)] = static_cast<char>(c.ch);
+            r.colours[static_cast<std::size_t>(c.column)] = c.colour;
+        }
+    return r;
+}
+
+// The columns of the thirteen letters on 80x25 cells: the middles of their pixels, about
+// 14 + 49 (n - 1) pixels from the left of a 640-pixel picture padded to 768 pixels of 80 cells.
+constexpr int kLetterColumns[kTitleLetters] = {11, 16, 21, 26, 31, 36, 41, 46, 51, 57, 62, 67, 72};
+
+TEST(TitleScreen, InSymbolsTheLettersStandAsTextInTheirColoursAsTheAnimationReachesThem) {
+    Driver d;
+    startTitleOnly(d);
+    const auto& frames = d.backend().pictures();
+    ASSERT_GE(frames.size(), 14u);
+    const std::string word = "Konzentration";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const Picture& p = frames[i].picture;
+        const int shown = lettersShown(p);
+        const TextRow row = textRow(frames[i].textCells, 6);
+        std::string expected(80, ' ');
+        for (int n = 1; n <= shown; ++n) {
+            const std::size_t column = static_cast<std::size_t>(kLetterColumns[n - 1] - 1);
+            expected[column] = word[static_cast<std::size_t>(n - 1)];
+            const TitleLetter l = titleLetter(n);
+            EXPECT_EQ(row.colours[column], glyphColour(p, l.letter, l.x, l.y)) << "letter " << n;
+        }
+        EXPECT_EQ(row.text, expected);
+    }
+    // At the end the name and the title line, in the last comet's final colour, on row 3: the
+    // name over its pixels from x 26, the title line right of the middle, from x 320.
+    const PictureShown& last = frames.back();
+    const int lastColour = glyphColour(last.picture, 'n', 614, 100);
+    const TextRow top = textRow(last.textCells, 3);
+    const std::size_t name = top.text.find("TALVOREX 1.0"), line = top.text.find("Kopftraining");
+    ASSERT_NE(name, std::string::npos) << top.text;
+    ASSERT_NE(line, std::string::npos) << top.text;
+    EXPECT_LT(name, 40u);
+    EXPECT_GE(line, 40u);
+    for (std::size_t c = 0; c < 80; ++c) {
+        if (top.text[c] != ' ') {
+            EXPECT_EQ(top.colours[c], lastColour) << "column " << c + 1;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i)
+        EXPECT_EQ(textRow(frames[i].textCells, 3).text, std::string(80, ' ')) << "frame " << i;
+    EXPECT_EQ(last.textCells.size(), 13u + 12u + 12u);
 }
 
 TEST(TitleScreen, TheAnimationIsSeenLetterByLetterAtMostTwentyFiveFramesASecond) {
@@ -210,6 +271,41 @@ TEST(TitleScreen, ASignalDuringTheAnimationEndsTheProgramWithNothingWritten) {
     EXPECT_FALSE(std::filesystem::exists(d.dir() / "ERGEBNIS.TXT"));
 }
 
+// A terminal that opens too small (80x24 that ignores the resize request) shows its notice
+// first; once it is enlarged the title plays, and only then does the start-up go on.
+TEST(TitleScreen, ATerminalTooSmallAtTheStartShowsTheTitleOnceItIsEnlarged) {
+    Driver d;
+    d.backend().setPictureSupport(true);
+    d.backend().setPictureRoom(false);
+    d.start(test::runCalibratedProgram);
+    ASSERT_TRUE(d.waitingForRoom());
+    EXPECT_TRUE(d.backend().pictures().empty());
+    EXPECT_TRUE(d.presents().empty());
+    EXPECT_FALSE(std::filesystem::exists(d.dir() / "BEST_Mer.ERG"));
+
+    d.makeRoomForPictures();
+    ASSERT_TRUE(d.waitingForKey());
+    EXPECT_GE(d.backend().pictures().size(), 14u);
+    EXPECT_TRUE(d.presents().empty());
+    EXPECT_FALSE(std::filesystem::exists(d.dir() / "BEST_Mer.ERG"));
+    d.press(key::kReturn);
+    expectText(d.screen(), 32, 4, "H A U P T M E N U E");
+    EXPECT_TRUE(std::filesystem::exists(d.dir() / "BEST_Mer.ERG"));
+}
+
+TEST(TitleScreen, ASignalWhileTheTerminalIsTooSmallEndsTheProgramWithNothingWritten) {
+    Driver d;
+    d.backend().setPictureSupport(true);
+    d.backend().setPictureRoom(false);
+    d.start(test::runCalibratedProgram);
+    ASSERT_TRUE(d.waitingForRoom());
+    d.signal(SIGHUP);
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.exitCode(), 128 + SIGHUP);
+    EXPECT_TRUE(d.backend().pictures().empty());
+    EXPECT_FALSE(std::filesystem::exists(d.dir() / "ERGEBNIS.TXT"));
+}
+
 TEST(TitleScreen, OnADisplayOfAnotherHeightThePlainTitleIsShownOnce) {
     const struct {
         int height;
@@ -227,6 +323,24 @@ TEST(TitleScreen, OnADisplayOfAnotherHeightThePlainTitleIsShownOnce) {
         EXPECT_EQ(pictures.size() > 1, animated);
         EXPECT_EQ(pictures.back().picture.palette[0], animated ? 0x000000u : 0xAAAAAAu);
     }
+}
+
+// The plain title in symbols: its name and title line as text, red, the name where its pixels
+// are (x 106, y 69 of 640x350: columns 26 to 46 of row 6), the title line below it.
+TEST(TitleScreen, InSymbolsThePlainTitleWritesItsNameAndTitleLineAsText) {
+    Driver d;
+    d.backend().setPictureSupport(true);
+    d.start([](Session& s) { return titleScreen(s, {640, 350}) ? 0 : 1; });
+    ASSERT_EQ(d.exitCode(), 0);
+    const PictureShown& shown = d.backend().pictures().back();
+    const TextRow name = textRow(shown.textCells, 6);
+    EXPECT_EQ(name.text.substr(25, 21), "T A L V O R E X   1.0") << name.text;
+    EXPECT_EQ(test::trimmed(name.text), "T A L V O R E X   1.0");
+    int lineRow = 0;
+    for (int row = 7; row <= 25 && lineRow == 0; ++row)
+        if (test::trimmed(textRow(shown.textCells, row).text) == "Kopftraining") lineRow = row;
+    EXPECT_GT(lineRow, 6);
+    for (const PictureTextCell& c : shown.textCells) EXPECT_EQ(c.colour, 4);
 }
 
 }  // namespace

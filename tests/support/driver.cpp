@@ -18,8 +18,8 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     std::filesystem::remove_all(path_, ec);
 }
 
@@ -76,6 +76,11 @@ void Driver::resume() {
 
 void Driver::signal(int sig) {
     backend_.setSignal(sig);
+    resume();
+}
+
+void Driver::makeRoomForPictures() {
+    backend_.setPictureRoom(true);
     resume();
 }
 

@@ -61,6 +61,8 @@ public:
     void stopAtSleeps(bool stop) { backend_.setStopAtSleeps(stop); }
     // Delivers a signal the way the terminal backend reports one.
     void signal(int sig);
+    // The terminal, too small for pictures until now, is made large enough.
+    void makeRoomForPictures();
 
     // What the terminal shows now: the screen of the last present.
     const TextScreen& screen() const;
@@ -70,6 +72,7 @@ public:
     bool finished() const { return backend_.pause() == VirtualBackend::Pause::Finished; }
     bool waitingForKey() const { return backend_.pause() == VirtualBackend::Pause::WaitingForKey; }
     bool sleeping() const { return backend_.pause() == VirtualBackend::Pause::Sleeping; }
+    bool waitingForRoom() const { return backend_.pause() == VirtualBackend::Pause::WaitingForRoom; }
     // The value fn returned; fails the test if the program has not finished.
     int exitCode() const;
     // An exception the program ended with (RuntimeError and the like), rethrown.

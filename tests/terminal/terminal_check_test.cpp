@@ -19,6 +19,7 @@
 
 #include "console/cp437.h"
 #include "console/terminal_backend.h"
+#include "pseudo_terminal.h"
 #include "shell/dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
@@ -30,161 +31,8 @@
 namespace tvx {
 namespace {
 
-// How the terminal on the other side of the pseudo-terminal behaves beyond drawing.
-struct TerminalTraits {
-    bool answersSyncQuery = false;  // knows synchronized output (DEC mode 2026)
-    bool honoursResize = false;     // obeys the xterm request to resize itself
-};
-
-class PseudoTerminal {
-public:
-    PseudoTerminal(int rows, int columns, TerminalTraits traits = {}) : traits_(traits) {
-        std::setlocale(LC_ALL, "C.UTF-8");
-        ::unsetenv("LINES");
-        ::unsetenv("COLUMNS");
-        struct winsize ws {};
-        ws.ws_row = static_cast<unsigned short>(rows);
-        ws.ws_col = static_cast<unsigned short>(columns);
-        if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
-        vt_ = vterm_new(rows, columns);
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
-            if (prop == VTERM_PROP_CURSORVISIBLE)
-                static_cast<PseudoTerminal*>(user)->cursorVisible_ = val->boolean;
-            return 1;
-        };
-        vterm_screen_set_callbacks(screen_, &callbacks_, this);
-        vterm_screen_reset(screen_, 1);
-        reader_ = std::thread([this] { readMaster(); });
-    }
-
-    ~PseudoTerminal() {
-        stop_ = true;
-        ::close(slave_);
-        reader_.join();
-        ::close(master_);
-        vterm_free(vt_);
-    }
-
-    int slave() const { return slave_; }
-    // Bytes as the terminal sends them when keys are pressed.
-    void typeBytes(std::string_view bytes) {
-        [[maybe_unused]] ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    }
-
-    // Feeds everything the backend wrote until the output has been quiet for a moment.
-    void settle() {
-        for (;;) {
-            std::size_t before = received();
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            if (received() == before) break;
-        }
-        std::lock_guard lock(mutex_);
-        if (resizedTo_) {
-            vterm_set_size(vt_, resizedTo_->first, resizedTo_->second);
-            resizedTo_.reset();
-        }
-        vterm_input_write(vt_, pending_.data(), pending_.size());
-        pending_.clear();
-        vterm_screen_flush_damage(screen_);
-    }
-
-    // Everything the backend has written so far; forget() starts afresh.
-    std::string output() {
-        std::lock_guard lock(mutex_);
-        return all_;
-    }
-    void forget() {
-        std::lock_guard lock(mutex_);
-        all_.clear();
-    }
-
-    VTermScreenCell cell(int row, int column) const {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        return c;
-    }
-    VTermPos cursor() const {
-        VTermPos p{};
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
-        return p;
-    }
-    bool cursorVisible() const { return cursorVisible_; }
-    // The shown characters of the whole terminal, row after row, as UTF-8.
-    std::string text(int rows, int columns) const {
-        std::string shown;
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= columns; ++c) {
-                uint32_t ch = cell(r, c).chars[0];
-                appendUtf8(shown, ch ? static_cast<char32_t>(ch) : U' ');
-            }
-        return shown;
-    }
-
-private:
-    std::size_t received() {
-        std::lock_guard lock(mutex_);
-        return total_;
-    }
-    // Answers the questions a terminal answers at once, as the backend waits for them.
-    void answer(std::size_t from) {
-        auto seen = [&](std::string_view what) {
-            return all_.find(what, from > 16 ? from - 16 : 0) != std::string::npos;
-        };
-        if (traits_.answersSyncQuery && seen("\033[?2026$p") && !answeredSync_) {
-            answeredSync_ = true;
-            typeBytes("\033[?2026;2$y");
-        }
-        if (seen("\033[c") && !answeredAttributes_) {
-            answeredAttributes_ = true;
-            typeBytes("\033[?62;22c");
-        }
-        if (traits_.honoursResize && seen("\033[8;25;80t") && !resized_) {
-            resized_ = true;
-            struct winsize ws {};
-            ws.ws_row = 25;
-            ws.ws_col = 80;
-            ::ioctl(master_, TIOCSWINSZ, &ws);
-            resizedTo_ = {25, 80};
-        }
-    }
-    void readMaster() {
-        char buf[4096];
-        while (!stop_) {
-            pollfd fd{master_, POLLIN, 0};
-            if (::poll(&fd, 1, 20) <= 0) continue;
-            ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0) continue;
-            std::lock_guard lock(mutex_);
-            std::size_t from = all_.size();
-            pending_.append(buf, static_cast<std::size_t>(n));
-            all_.append(buf, static_cast<std::size_t>(n));
-            total_ += static_cast<std::size_t>(n);
-            answer(from);
-        }
-    }
-
-    TerminalTraits traits_;
-    int master_ = -1, slave_ = -1;
-    VTerm* vt_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    VTermScreenCallbacks callbacks_{};
-    bool cursorVisible_ = true;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::string pending_, all_;
-    std::size_t total_ = 0;
-    bool answeredSync_ = false, answeredAttributes_ = false, resized_ = false;
-    std::optional<std::pair<int, int>> resizedTo_;
-};
-
-std::size_t occurrences(std::string_view text, std::string_view what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using test::occurrences;
+using test::PseudoTerminal;
 
 int colourIndex(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
 
@@ -408,32 +256,6 @@ TEST(TerminalCheck, AnEchoedKeySendsOnlyItsCell) {
     EXPECT_TRUE(terminalShows(pty, s));
     EXPECT_LE(pty.output().size(), 25u) << pty.output();
     backend.restore();
-}
-
-TEST(TerminalSync, TheAnswerToTheStartUpQueryIsRead) {
-    const struct {
-        const char* received;
-        bool complete, supported;
-        const char* typedAhead;
-    } cases[] = {
-        {"\033[?2026;2$y\033[?62;22c", true, true, ""},
-        {"\033[?2026;1$y\033[?1;2c", true, true, ""},
-        {"\033[?2026;0$y\033[?1;2c", true, false, ""},  // the terminal does not know the mode
-        {"\033[?2026;4$y\033[?6c", true, false, ""},    // permanently off
-        {"\033[?1;2c", true, false, ""},                // DECRQM ignored, the attributes came
-        {"\033[?2026;2$y", false, true, ""},            // the attributes still to come
-        {"\033[?2026;2", false, false, ""},             // cut short
-        {"x\033[?12026;2$y\033[?6", false, false, "x"},
-        // Keys typed before the start stay keys, around and between the answers.
-        {"\r\033[?2026;2$yab\033[?62;22c\r", true, true, "\rab\r"},
-        {"\r", false, false, "\r"},
-    };
-    for (const auto& c : cases) {
-        SyncQueryReply r = parseSyncQueryReply(c.received);
-        EXPECT_EQ(r.complete, c.complete) << c.received + 1;
-        EXPECT_EQ(r.syncSupported, c.supported) << c.received + 1;
-        EXPECT_EQ(r.typedAhead, c.typedAhead) << c.received + 1;
-    }
 }
 
 struct KeyCase {

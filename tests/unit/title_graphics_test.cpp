@@ -142,6 +142,53 @@ TEST(TitleGraphics, EveryCharacterTheTitleWritesHasAGlyph) {
     }
 }
 
+// Every text drawn is noted with the smallest box around the pixels it set, its text and colour;
+// a text that sets no pixel inside the picture is not noted.
+TEST(TitleGraphics, EachTextIsNotedWithTheBoxOfItsPixels) {
+    const std::filesystem::path font[] = {"/usr/share/hershey-fonts/timesr.jhf"};
+    const struct {
+        const char* name;
+        TextFont textFont;
+        int size, x, y;
+        std::string text;
+        bool noted;
+    } cases[] = {
+        {"bitmap letter", TextFont::Bitmap, 2, 26, 10, "K", true},
+        {"bitmap word with blanks", TextFont::Bitmap, 1, 3, 40, "T A  1.0", true},
+        {"stroked word", TextFont::Stroked, 1, 20, 50, "Kopftraining", true},
+        {"partly outside", TextFont::Bitmap, 2, 150, -6, "xyz", true},
+        {"a blank sets nothing", TextFont::Bitmap, 2, 10, 10, " ", false},
+        {"wholly outside", TextFont::Bitmap, 2, 300, 10, "K", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Graphics g = startGraphics({200, 100}, font);
+        ASSERT_TRUE(g.strokedFont.has_value());
+        setDrawColour(g, 11);
+        setTextStyle(g, c.textFont, c.size);
+        drawText(g, c.x, c.y, c.text);
+        ASSERT_EQ(g.texts.size(), c.noted ? 1u : 0u);
+        if (!c.noted) continue;
+        const PictureText& t = g.texts[0];
+        EXPECT_EQ(t.text, c.text);
+        EXPECT_EQ(t.colour, 11);
+        int left = g.width, top = g.height, right = -1, bottom = -1;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                if (pixelAt(g, x, y) != 0) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_EQ(t.x, left);
+        EXPECT_EQ(t.y, top);
+        EXPECT_EQ(t.width, right - left + 1);
+        EXPECT_EQ(t.height, bottom - top + 1);
+        EXPECT_EQ(pictureOf(g).texts, g.texts);
+    }
+}
+
 TEST(TitleGraphics, TheBackgroundColourIsWhatColourZeroShows) {
     Graphics g = blank(8, 4);
     setDrawColour(g, 4);

@@ -1,0 +1,37 @@
+// Where a picture stands on a terminal of character cells, and where the texts it carries go
+// when it is drawn in symbols. Pure, shared by both backends.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/console.h"
+
+namespace tvx {
+
+// Where a picture goes: `rows` by 80 cells from (column, row), counted from 0, inside the
+// 80x25 cells that are centred in the terminal; the picture, shown 4:3, is padded with its
+// background to the shape of those cells.
+struct PictureLayout {
+    int column = 0, row = 0, columns = 0, rows = 0;
+    int paddedWidth = 0, paddedHeight = 0, padLeft = 0, padTop = 0;
+    bool operator==(const PictureLayout&) const = default;
+};
+// Cell sizes in pixels, 0 when the terminal does not tell. Pixel graphics keep off the last
+// row, so that no terminal scrolls after drawing them.
+PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWidth, int cellHeight,
+                               bool pixelGraphics, int pictureWidth, int pictureHeight);
+
+// One character of a picture's text as a cell, column and row counted from 0 inside the
+// layout's cells; the background is the picture's.
+struct PictureTextCell {
+    int column = 0, row = 0;
+    std::uint8_t ch = ' ';
+    int colour = 0;
+    bool operator==(const PictureTextCell&) const = default;
+};
+// The cells of every text of the picture, in the order the texts were written: each text on
+// the row that holds the middle of its box, centred on it, kept inside the cells.
+std::vector<PictureTextCell> pictureTextCells(const Picture& picture, const PictureLayout& layout);
+
+}  // namespace tvx

@@ -1,0 +1,175 @@
+#include "pseudo_terminal.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "console/cp437.h"
+
+namespace tvx::test {
+
+PseudoTerminal::PseudoTerminal(int rows, int columns, TerminalTraits traits) : traits_(std::move(traits)) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    ::unsetenv("LINES");
+    ::unsetenv("COLUMNS");
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_xpixel = static_cast<unsigned short>(traits_.pixelWidth);
+    ws.ws_ypixel = static_cast<unsigned short>(traits_.pixelHeight);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    vt_ = vterm_new(rows, columns);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
+        if (prop == VTERM_PROP_CURSORVISIBLE)
+            static_cast<PseudoTerminal*>(user)->cursorVisible_ = val->boolean;
+        return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+    reader_ = std::thread([this] { readMaster(); });
+}
+
+PseudoTerminal::~PseudoTerminal() {
+    stop_ = true;
+    ::close(slave_);
+    reader_.join();
+    ::close(master_);
+    vterm_free(vt_);
+}
+
+void PseudoTerminal::typeBytes(std::string_view bytes) {
+    [[maybe_unused]] ssize_t n = ::write(master_, bytes.data(), bytes.size());
+}
+
+void PseudoTerminal::waitUntilQuiet() {
+    for (;;) {
+        std::size_t before = received();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (received() == before) break;
+    }
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+}
+
+void PseudoTerminal::settle() {
+    for (;;) {
+        std::size_t before = received();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (received() == before) break;
+    }
+    std::lock_guard lock(mutex_);
+    if (resizedTo_) {
+        vterm_set_size(vt_, resizedTo_->first, resizedTo_->second);
+        resizedTo_.reset();
+    }
+    vterm_input_write(vt_, pending_.data(), pending_.size());
+    pending_.clear();
+    vterm_screen_flush_damage(screen_);
+}
+
+std::string PseudoTerminal::output() {
+    std::lock_guard lock(mutex_);
+    return all_;
+}
+
+void PseudoTerminal::forget() {
+    std::lock_guard lock(mutex_);
+    all_.clear();
+}
+
+VTermScreenCell PseudoTerminal::cell(int row, int column) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+    return c;
+}
+
+VTermPos PseudoTerminal::cursor() const {
+    VTermPos p{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p;
+}
+
+std::string PseudoTerminal::text(int rows, int columns) const {
+    std::string shown;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            uint32_t ch = cell(r, c).chars[0];
+            appendUtf8(shown, ch ? static_cast<char32_t>(ch) : U' ');
+        }
+    return shown;
+}
+
+std::size_t PseudoTerminal::received() {
+    std::lock_guard lock(mutex_);
+    return total_;
+}
+
+// Answers the questions a terminal answers at once, in the order they were asked, as the
+// backend waits for them.
+void PseudoTerminal::answer(std::size_t from) {
+    auto seen = [&](std::string_view what) {
+        return all_.find(what, from > 40 ? from - 40 : 0) != std::string::npos;
+    };
+    std::string answers;
+    if (traits_.answersSyncQuery && seen("\033[?2026$p") && !answeredSync_) {
+        answeredSync_ = true;
+        answers += "\033[?2026;2$y";
+    }
+    if (traits_.kitty && seen("\033_Gi=31,") && !answeredKitty_) {
+        answeredKitty_ = true;
+        answers += "\033_Gi=31;OK\033\\";
+    }
+    if (traits_.cellSizeAnswer != nullptr && seen("\033[16t") && !answeredCellSize_) {
+        answeredCellSize_ = true;
+        answers += traits_.cellSizeAnswer;
+    }
+    if (!traits_.answersNothing && seen("\033[c") && !answeredAttributes_) {
+        answeredAttributes_ = true;
+        answers += traits_.deviceAttributes;
+    }
+    if (!answers.empty()) {
+        if (traits_.answerDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(traits_.answerDelayMs));
+        typeBytes(answers);
+    }
+    if (traits_.honoursResize && seen("\033[8;25;80t") && !resized_) {
+        resized_ = true;
+        struct winsize ws {};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        ::ioctl(master_, TIOCSWINSZ, &ws);
+        resizedTo_ = {25, 80};
+    }
+}
+
+void PseudoTerminal::readMaster() {
+    char buf[65536];
+    while (!stop_) {
+        pollfd fd{master_, POLLIN, 0};
+        if (::poll(&fd, 1, 20) <= 0) continue;
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) continue;
+        std::lock_guard lock(mutex_);
+        std::size_t from = all_.size();
+        pending_.append(buf, static_cast<std::size_t>(n));
+        all_.append(buf, static_cast<std::size_t>(n));
+        total_ += static_cast<std::size_t>(n);
+        answer(from);
+    }
+}
+
+std::size_t occurrences(std::string_view text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace tvx::test

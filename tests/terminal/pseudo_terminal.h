@@ -1,0 +1,79 @@
+// A terminal on the other side of a pseudo-terminal: libvterm reads back what the backend
+// draws, and the peer answers the start-up queries as the terminal it plays would.
+#pragma once
+
+#include <vterm.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+namespace tvx::test {
+
+// How the terminal behaves beyond drawing.
+struct TerminalTraits {
+    bool answersSyncQuery = false;  // knows synchronized output (DEC mode 2026)
+    bool honoursResize = false;     // obeys the xterm request to resize itself
+    bool answersNothing = false;    // not even the device attributes
+    std::string deviceAttributes = "\033[?62;22c";
+    bool kitty = false;                    // answers the kitty graphics query OK
+    const char* cellSizeAnswer = nullptr;  // the answer to CSI 16 t; nullptr: none
+    int pixelWidth = 0, pixelHeight = 0;   // the window in pixels as the kernel tells it; 0: unknown
+    int answerDelayMs = 0;                 // the answers come this much later
+};
+
+class PseudoTerminal {
+public:
+    PseudoTerminal(int rows, int columns, TerminalTraits traits = {});
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    int slave() const { return slave_; }
+    // Bytes as the terminal sends them when keys are pressed.
+    void typeBytes(std::string_view bytes);
+
+    // Feeds everything the backend wrote until the output has been quiet for a moment.
+    void settle();
+    // Waits as settle does, but leaves the screen model alone: it need not follow pixel
+    // graphics (libvterm does not survive every one of them).
+    void waitUntilQuiet();
+
+    // Everything the backend has written so far; forget() starts afresh.
+    std::string output();
+    void forget();
+
+    VTermScreenCell cell(int row, int column) const;
+    VTermPos cursor() const;
+    bool cursorVisible() const { return cursorVisible_; }
+    // The shown characters of the whole terminal, row after row, as UTF-8.
+    std::string text(int rows, int columns) const;
+
+private:
+    std::size_t received();
+    void answer(std::size_t from);
+    void readMaster();
+
+    TerminalTraits traits_;
+    int master_ = -1, slave_ = -1;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+    bool cursorVisible_ = true;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string pending_, all_;
+    std::size_t total_ = 0;
+    bool answeredSync_ = false, answeredAttributes_ = false, answeredKitty_ = false,
+         answeredCellSize_ = false, resized_ = false;
+    std::optional<std::pair<int, int>> resizedTo_;
+};
+
+std::size_t occurrences(std::string_view text, std::string_view what);
+
+}  // namespace tvx::test
