@@ -50,7 +50,7 @@ TEST(IconPng, AFileThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
 // A picture of four by two pixels: white on the left half, red on the right, with a blue
 // background colour (what colour 0 shows).
 Picture halves() {
-    Picture p{4, 2, {15, 15, 4, 4, 15, 15, 4, 4}, {}};
+    Picture p{4, 2, {15, 15, 4, 4, 15, 15, 4, 4}, {}, {}};
     p.palette[0] = 0x0000FF;
     p.palette[4] = 0xAA0000;
     p.palette[15] = 0xFFFFFF;
