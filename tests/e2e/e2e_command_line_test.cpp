@@ -14,6 +14,7 @@
 
 #include "e2e/tmux_session.h"
 #include "support/driver.h"
+#include "support/file_text.h"
 
 namespace tvx::test {
 namespace {
@@ -22,11 +23,6 @@ struct Outcome {
     int exitCode = -1;
     std::string out, err;
 };
-
-std::string fileText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs the binary in `dir` with standard input from /dev/null and the outputs in files.
 Outcome runIn(const std::filesystem::path& dir, const std::vector<std::string>& args,

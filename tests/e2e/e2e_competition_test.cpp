@@ -16,11 +16,7 @@ TEST(EndToEndCompetition, OneMemorizePartThroughItsResultsAndTheOverview) {
     TmuxSession t;
     writeTimeFile(t.dir(), 4);
     t.start();
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("r");
-    ASSERT_TRUE(t.waitFor("Wollen Sie St")) << t.screenDump();
-    t.keys("n");
-    ASSERT_TRUE(t.waitFor(" Jetzt: aus ")) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(turnDistractionOff(t));
     t.keys("w");
     ASSERT_TRUE(t.waitFor("Einstellungen zu einem Konzentrations-Wettbewerb:")) << t.screenDump();
     t.keys("Enter");

@@ -13,6 +13,7 @@
 #include "support/driver.h"
 #include "support/program_fixture.h"
 #include "support/unprivileged.h"
+#include "support/file_text.h"
 
 namespace tvx::test {
 namespace {
@@ -23,11 +24,6 @@ struct Outcome {
     int exitCode = -1;
     std::string out, err;
 };
-
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The binary started in `dir` without a terminal; `args` are shell words.
 Outcome runIn(const fs::path& dir, const std::string& args) {

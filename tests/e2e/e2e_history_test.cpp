@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "e2e/tmux_session.h"
+#include "support/file_text.h"
 
 namespace tvx::test {
 namespace {
@@ -97,11 +98,7 @@ TEST(EndToEndHistory, AHistoryThatCannotBeWrittenIsReportedAfterTheTerminalIsRes
     std::filesystem::create_directory(t.dir() / "VERLAUF.CSV");
     writeTimeFile(t.dir(), 4);
     t.start();
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("r");
-    ASSERT_TRUE(t.waitFor("Wollen Sie St")) << t.screenDump();
-    t.keys("n");
-    ASSERT_TRUE(t.waitFor(" Jetzt: aus ")) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(turnDistractionOff(t));
     t.keys("m");
     ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
     t.keys("1");
@@ -148,11 +145,6 @@ std::string tallHistory() {
         csv += line;
     }
     return csv;
-}
-
-std::string fileText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string withoutColours(std::string text) {

@@ -14,6 +14,7 @@
 #include "e2e/tmux_session.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
+#include "support/file_text.h"
 
 namespace tvx::test {
 namespace {
@@ -21,11 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Shell characters in the staging path: a pager started through a shell that read the path
 // would run the backquoted command.

@@ -18,11 +18,7 @@ using namespace std::chrono_literals;
 void playGradeOneRun(TmuxSession& t, bool backToTheMenu = true) {
     writeTimeFile(t.dir(), 4);
     t.start();
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    t.keys("r");
-    ASSERT_TRUE(t.waitFor("Wollen Sie St")) << t.screenDump();
-    t.keys("n");
-    ASSERT_TRUE(t.waitFor(" Jetzt: aus ")) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(turnDistractionOff(t));
     t.keys("m");
     ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
     t.keys("1");

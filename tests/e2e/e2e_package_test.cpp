@@ -15,6 +15,7 @@
 #include "e2e/tmux_session.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
+#include "support/file_text.h"
 
 namespace tvx::test {
 namespace {
@@ -22,11 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every file and link below `dir`, relative to it.
 std::set<std::string> filesBelow(const fs::path& dir) {

@@ -4,16 +4,12 @@
 #include <iterator>
 
 #include "e2e/tmux_session.h"
+#include "support/file_text.h"
 
 namespace tvx::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string fileBytes(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
 
 // A real first start: the calibration waits 26 seconds of real time.
 TEST(EndToEndTiming, FirstStartInAnEmptyDirectoryCalibratesAndWritesZeitTvx) {
@@ -23,7 +19,7 @@ TEST(EndToEndTiming, FirstStartInAnEmptyDirectoryCalibratesAndWritesZeitTvx) {
     EXPECT_FALSE(std::filesystem::exists(t.dir() / "ZEIT.TVX"));
     ASSERT_TRUE(t.waitFor("Die Automatische Zeiteinstellung wurde abgeschlossen.", 40s)) << t.screenDump();
     EXPECT_TRUE(t.waitFor("Weiter geht's mit RETURN."));
-    std::string bytes = fileBytes(t.dir() / "ZEIT.TVX");
+    std::string bytes = fileText(t.dir() / "ZEIT.TVX");
     ASSERT_EQ(bytes.size(), 4u);
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[1], 's');
@@ -50,7 +46,7 @@ TEST(EndToEndTiming, TimeSettingAcceptsANewValueAndReturnsToTheMenu) {
     EXPECT_TRUE(t.waitFor("Der zur Zeit eingestellte Prozentfaktor_Zeit ist   50."));
     t.keys("Enter");
     EXPECT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
-    EXPECT_EQ(fileBytes(t.dir() / "ZEIT.TVX"), std::string("\x01s\x26\x00", 4));  // the file keeps 38
+    EXPECT_EQ(fileText(t.dir() / "ZEIT.TVX"), std::string("\x01s\x26\x00", 4));  // the file keeps 38
 }
 
 }  // namespace

@@ -443,6 +443,14 @@ void typeBackMemorizeRun(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("Punkten erreicht.", 5s)) << t.screenDump();
 }
 
+void turnDistractionOff(TmuxSession& t) {
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    t.keys("r");
+    ASSERT_TRUE(t.waitFor("Wollen Sie St")) << t.screenDump();
+    t.keys("n");
+    ASSERT_TRUE(t.waitFor(" Jetzt: aus ")) << t.screenDump();
+}
+
 void quitFromMainMenu(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
     t.keys("Escape");

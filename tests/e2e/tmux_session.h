@@ -82,6 +82,9 @@ std::string textAt(TmuxSession& t, int column, int row, int length);
 // every string typed back as the terminal showed it, up to the result box.
 void typeBackMemorizeRun(TmuxSession& t);
 
+// From the main menu on screen: R and N turn distraction off, back in the main menu.
+void turnDistractionOff(TmuxSession& t);
+
 // From the main menu on screen: Esc, J on the quit question, and the program's end with exit
 // code 0.
 void quitFromMainMenu(TmuxSession& t);

@@ -9,17 +9,13 @@
 
 #include "bests/best_files.h"
 #include "console/record_file.h"
+#include "support/file_text.h"
 
 namespace tvx::test {
 
 inline Bytes fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {

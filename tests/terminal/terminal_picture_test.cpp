@@ -18,12 +18,14 @@
 #include "pseudo_terminal.h"
 #include "support/driver.h"
 #include "title/title_screen.h"
+#include "support/file_text.h"
 
 namespace tvx {
 namespace {
 
 using test::PseudoTerminal;
 using test::TerminalTraits;
+using test::fileText;
 
 // A 4:3 picture fills the 80x25 cells, padded at the sides (or above and below) to their shape,
 // and the cells stand centred in a larger terminal.
@@ -266,11 +268,6 @@ std::string pictureBytes(const Picture& title, TerminalTraits traits, CellSize c
     return bytes;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
-
 // ImageMagick reads the sixel image (by its full path: nothing else named convert) and writes
 // it as PNG, which it then turns into a plain PPM; its PPM of a sixel image straight away loses
 // the colours of the palette.
@@ -283,7 +280,7 @@ Decoded decodeSixel(const std::string& sixel) {
                                 "' && /usr/bin/convert 'png:" + png + "' -depth 8 'ppm:" + out + "' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << command;
-    const std::string ppm = readFile(out);
+    const std::string ppm = fileText(out);
     Decoded d;
     std::istringstream header(ppm);
     std::string magic;
