@@ -11,16 +11,6 @@ namespace tvx {
 
 namespace {
 
-void clearScreenBlue(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
-
-void paintBlue(Session& s, int x1, int y1, int x2, int y2) {
-    window(s, x1, y1, x2, y2);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
-
 bool compareWanted(Session& s) {
     drawShadowPanel(s, 10, 6, 72, 10, colour::kMagenta, colour::kWhite);
     lineEnd(s);
@@ -29,8 +19,8 @@ bool compareWanted(Session& s) {
     hideCursor(s);
     write(s, "                              J/ N");
     char answer = readYesNo(s);
-    paintBlue(s, 7, 7, 74, 11);
-    paintBlue(s, 5, 6, 72, 10);
+    clearInBlue(s, 7, 7, 74, 11);
+    clearInBlue(s, 5, 6, 72, 10);
     setColours(s, colour::kBlue, colour::kWhite);
     return answer == 'J';
 }
@@ -87,8 +77,8 @@ void showGameEnd(Session& s, int grade) {
             "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(possiblePoints(grade), 3) +
                 " Punkten erreicht.");
     waitForReturn(s);
-    paintBlue(s, 21, 7, 65, 9);
-    paintBlue(s, 19, 6, 63, 8);
+    clearInBlue(s, 21, 7, 65, 9);
+    clearInBlue(s, 19, 6, 63, 8);
     clearScreenBlue(s);
     if (compareWanted(s)) showGameResults(s, grade);
 }

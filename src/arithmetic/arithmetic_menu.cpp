@@ -11,11 +11,6 @@ namespace {
 
 void drawMenu(Session& s) { drawGradeMenu(s, 9, "S P I E L mit G R U N D R E C H E N A R T E N", 8); }
 
-void clearScreenBlue(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
-
 constexpr std::string_view kContinue =
     "                                       Zur Fortsetzung weiter mit RETURN";
 

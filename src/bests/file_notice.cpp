@@ -30,10 +30,7 @@ void showUnreadableFileNotice(Session& s, std::string_view shownName) {
     writeLine(s, "                         Weiter mit RETURN");
     hideCursor(s);
     waitForReturn(s);
-    window(s, 21, 6, 64, 16);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    window(s, 19, 5, 62, 15);
-    clearInColours(s, colour::kBlue, colour::kWhite);
+    eraseShadowPanel(s, {19, 5, 62, 15});
 }
 
 }  // namespace tvx

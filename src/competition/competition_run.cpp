@@ -18,16 +18,6 @@ constexpr std::array<std::int16_t, 16> kMemorizeMaximum = {0,   54,  72,  72,  9
                                                             126, 144, 144, 162, 168, 180, 192, 198};
 constexpr std::array<std::int16_t, 4> kWindowsMaximum = {0, 36, 48, 48};
 
-void clearInBlue(Session& s, int x1, int y1, int x2, int y2, int fg = colour::kBlue) {
-    window(s, x1, y1, x2, y2);
-    clearInColours(s, colour::kBlue, fg);
-}
-
-void clearScreenBlue(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kBlue);
-}
-
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isExercise(char kind) {
@@ -44,14 +34,14 @@ bool endedAtAnnouncement(Session& s) {
         if (k != key::kEsc) continue;
         confirmAbort(s, 'w');
         const char answer = readYesNo(s);
-        clearInBlue(s, 29, 7, 56, 12);
-        clearInBlue(s, 27, 6, 54, 11);
+        clearInBlue(s, 29, 7, 56, 12, colour::kBlue);
+        clearInBlue(s, 27, 6, 54, 11, colour::kBlue);
         if (answer == 'J') {
             showAbortNotice(s, 'w');
             return true;
         }
-        clearInBlue(s, 30, 7, 54, 12);
-        clearInBlue(s, 28, 6, 52, 11);
+        clearInBlue(s, 30, 7, 54, 12, colour::kBlue);
+        clearInBlue(s, 28, 6, 52, 11, colour::kBlue);
         return false;
     }
 }
@@ -145,7 +135,7 @@ std::int16_t maximumPoints(char kind, int grade) {
 }
 
 void announcePart(Session& s, int number, int grade, char kind) {
-    clearScreenBlue(s);
+    clearScreenBlue(s, colour::kBlue);
     window(s, 28, 8, 58, 16);
     clearInColours(s, colour::kBlack, colour::kGreen);
     window(s, 26, 7, 56, 15);
@@ -178,7 +168,7 @@ void runCompetition(Session& s) {
             if (endedAtAnnouncement(s)) return;
             clearInBlue(s, 28, 8, 58, 16, colour::kGreen);
             clearInBlue(s, 26, 7, 56, 15, colour::kGreen);
-            clearScreenBlue(s);
+            clearScreenBlue(s, colour::kBlue);
             part.partResult = part.partKind;
         } else {
             part.partResult = 'a';
@@ -188,14 +178,14 @@ void runCompetition(Session& s) {
         playPart(s, part);
         s.history.competitionPart = false;
         c.competitionPfZ = s.time.prozentfaktorZeit;
-        clearScreenBlue(s);
+        clearScreenBlue(s, colour::kBlue);
     }
     showEndPanel(s);
 }
 
 void showCompetitionResults(Session& s) {
     const CompetitionRecord& c = s.competition;
-    clearScreenBlue(s);
+    clearScreenBlue(s, colour::kBlue);
     window(s, 1, 1, 80, 3);
     clearInColours(s, colour::kLightGrey, colour::kRed);
     writeAt(s, 4, 2, "Die Ergebnisse des zuletzt durchgeführten Wettbewerbs"_cp);

@@ -83,11 +83,6 @@ std::string typable(std::string_view text) {
     return out;
 }
 
-void clearInBlue(Session& s, int x1, int y1, int x2, int y2) {
-    window(s, x1, y1, x2, y2);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
-
 // Asks for the capital of run country `slot` until it is typed exactly as stored.
 void askCapital(Session& s, int slot) {
     const CapitalRecord& c = runCountry(s, slot);
@@ -150,14 +145,11 @@ void showCapitalsToMemorize(Session& s) {
     lineEnd(s);
     writeLine(s, "                                               Weiter mit RETURN");
     waitForReturn(s);
-    clearInBlue(s, 8, 4, 77, 8);
-    clearInBlue(s, 6, 3, 75, 7);
+    eraseShadowPanel(s, {6, 3, 75, 7});
     for (int i = 1; i <= 3; ++i) {
-        clearInBlue(s, 8, 3 * i + 6, 77, 3 * i + 8);
-        clearInBlue(s, 6, 3 * i + 5, 75, 3 * i + 7);
+        eraseShadowPanel(s, {6, 3 * i + 5, 75, 3 * i + 7});
     }
-    clearInBlue(s, 8, 18, 77, 20);
-    clearInBlue(s, 6, 17, 75, 19);
+    eraseShadowPanel(s, {6, 17, 75, 19});
 }
 
 void askFirstCapital(Session& s) {

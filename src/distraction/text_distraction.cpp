@@ -35,18 +35,7 @@ constexpr bool wellFormed(const DistractionText& t) {
 
 static_assert(std::all_of(kDistractionTexts.begin(), kDistractionTexts.end(), wellFormed));
 
-struct Box {
-    int x1, y1, x2, y2;
-};
-
-void eraseBox(Session& s, const Box& panel) {
-    window(s, panel.x1 + 2, panel.y1 + 1, panel.x2 + 2, panel.y2 + 1);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    window(s, panel.x1, panel.y1, panel.x2, panel.y2);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
-
-void drawText(Session& s, const DistractionText& t, const Box& panel) {
+void drawText(Session& s, const DistractionText& t, const ShadowPanel& panel) {
     drawShadowPanel(s, panel.x1, panel.y1, panel.x2, panel.y2, colour::kLightGrey, colour::kRed);
     lineEnd(s);
     for (int i = 0; i < t.lineCount; ++i) {
@@ -55,7 +44,7 @@ void drawText(Session& s, const DistractionText& t, const Box& panel) {
     }
 }
 
-void drawQuestion(Session& s, const Box& panel, int position, int line) {
+void drawQuestion(Session& s, const ShadowPanel& panel, int position, int line) {
     drawShadowPanel(s, panel.x1, panel.y1, panel.x2, panel.y2, colour::kMagenta, colour::kWhite);
     lineEnd(s);
     write(s, "   Geben Sie bitte das " + std::to_string(position) + ". Zeichen der " + std::to_string(line) +
@@ -98,8 +87,8 @@ void runTextDistraction(Session& s) {
 
     const int lines = t.lineCount;
     const int f = (74 - t.width) / 2;
-    const Box textPanel{f, 6, 80 - f, lines + 7};
-    const Box questionPanel{f, lines + 8, 80 - f, lines + 12};
+    const ShadowPanel textPanel{f, 6, 80 - f, lines + 7};
+    const ShadowPanel questionPanel{f, lines + 8, 80 - f, lines + 12};
     drawText(s, t, textPanel);
     drawQuestion(s, questionPanel, position, line);
 
@@ -111,8 +100,8 @@ void runTextDistraction(Session& s) {
         if (!answer.empty() && answer[0] == state.target) break;
     }
 
-    eraseBox(s, textPanel);
-    eraseBox(s, questionPanel);
+    eraseShadowPanel(s, textPanel);
+    eraseShadowPanel(s, questionPanel);
     wholeScreen(s);
 }
 

@@ -15,40 +15,17 @@ namespace {
 
 constexpr int kTasks = 6;
 
-// A panel with its black shadow two columns to the right and one row below.
-struct Box {
-    int x1, y1, x2, y2;
-    int panel, text;
-};
-
-constexpr Box kNumberBox{12, 5, 26, 7, colour::kMagenta, colour::kWhite};
-constexpr Box kTaskBox{32, 5, 70, 7, colour::kMagenta, colour::kWhite};
-constexpr Box kLabelBox{12, 10, 26, 12, colour::kMagenta, colour::kWhite};
-constexpr Box kAnswerBox{32, 10, 46, 12, colour::kMagenta, colour::kWhite};
-constexpr Box kScoreBox{19, 6, 64, 8, colour::kLightGrey, colour::kRed};
-constexpr Box kQuestionBox{10, 6, 72, 10, colour::kMagenta, colour::kWhite};
-
-void drawBox(Session& s, const Box& b) { drawShadowPanel(s, b.x1, b.y1, b.x2, b.y2, b.panel, b.text); }
-
-void clearInBlue(Session& s, int x1, int y1, int x2, int y2) {
-    window(s, x1, y1, x2, y2);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
-
-void eraseBox(Session& s, const Box& b) {
-    clearInBlue(s, b.x1 + 2, b.y1 + 1, b.x2 + 2, b.y2 + 1);
-    clearInBlue(s, b.x1, b.y1, b.x2, b.y2);
-}
+constexpr ShadowPanel kNumberBox{12, 5, 26, 7, colour::kMagenta, colour::kWhite};
+constexpr ShadowPanel kTaskBox{32, 5, 70, 7, colour::kMagenta, colour::kWhite};
+constexpr ShadowPanel kLabelBox{12, 10, 26, 12, colour::kMagenta, colour::kWhite};
+constexpr ShadowPanel kAnswerBox{32, 10, 46, 12, colour::kMagenta, colour::kWhite};
+constexpr ShadowPanel kScoreBox{19, 6, 64, 8, colour::kLightGrey, colour::kRed};
+constexpr ShadowPanel kQuestionBox{10, 6, 72, 10, colour::kMagenta, colour::kWhite};
 
 // Only the panel itself; its shadow stays for the next task, which draws it again.
-void clearPanel(Session& s, const Box& b) {
+void clearPanel(Session& s, const ShadowPanel& b) {
     window(s, b.x1, b.y1, b.x2, b.y2);
-    clearInColours(s, b.panel, b.text);
-}
-
-void clearScreenBlue(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
+    clearInColours(s, b.bg, b.fg);
 }
 
 std::int64_t presentationMs(int grade) {
@@ -113,16 +90,16 @@ void askTask(Session& s, int grade, int task) {
     run.taskTexts[i] = t.text;
     run.solutions[i] = t.value;
 
-    drawBox(s, kNumberBox);
+    drawShadowPanel(s, kNumberBox);
     writeAt(s, 4, 2, "Aufgabe " + std::to_string(task) + ":");
-    drawBox(s, kTaskBox);
+    drawShadowPanel(s, kTaskBox);
     writeAt(s, 4, 2, t.text);
-    drawBox(s, kLabelBox);
+    drawShadowPanel(s, kLabelBox);
     writeAt(s, 4, 2, "Ergebnis:");
     showCursor(s);
-    drawBox(s, kAnswerBox);
+    drawShadowPanel(s, kAnswerBox);
     window(s, 35, 11, 44, 11);
-    setColours(s, kAnswerBox.panel, kAnswerBox.text);
+    setColours(s, kAnswerBox.bg, kAnswerBox.fg);
     run.answers[i] = readAnswer(s);
 
     const bool right = run.answers[i] == run.solutions[i];
@@ -136,21 +113,21 @@ void askTask(Session& s, int grade, int task) {
 void showScore(Session& s) {
     const LetterRun& run = s.letterRun;
     clearScreenBlue(s);
-    drawBox(s, kScoreBox);
+    drawShadowPanel(s, kScoreBox);
     writeAt(s, 1, 2,
             "    Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(run.possible, 3) +
                 " Punkten erreicht.");
 }
 
 bool reviewWanted(Session& s) {
-    drawBox(s, kQuestionBox);
+    drawShadowPanel(s, kQuestionBox);
     lineEnd(s);
     writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?   "_cp);
     lineEnd(s);
     write(s, "                              J/ N");
     hideCursor(s);
     char answer = readYesNo(s);
-    eraseBox(s, kQuestionBox);
+    eraseShadowPanel(s, kQuestionBox);
     setColours(s, colour::kBlue, colour::kWhite);
     return answer == 'J';
 }
@@ -166,7 +143,7 @@ void finishRun(Session& s, int grade) {
     offerBestScore(s, ExerciseKind::Letters, run.score);
     recordRun(s, {ExerciseKind::Letters, grade, run.score, run.possible, s.time.prozentfaktorZeit, ' '});
     waitForReturn(s);
-    eraseBox(s, kScoreBox);
+    eraseShadowPanel(s, kScoreBox);
     if (reviewWanted(s)) {
         showLetterReview(s, grade);
         readLine(s);

@@ -17,38 +17,12 @@ namespace {
 constexpr std::string_view kSlogan = "Wer sich viel merken kann, ist besser dran.* ";
 constexpr int kPresentations = 6;
 
-// A panel with its black shadow two columns to the right and one row below.
-struct Box {
-    int x1, y1, x2, y2;
-    int panel;
-};
-
-constexpr Box kStartBox{27, 9, 54, 11, colour::kCyan};
-constexpr Box kTaskBox{28, 6, 52, 8, colour::kCyan};
-constexpr Box kStringBox{28, 11, 52, 13, colour::kCyan};
-constexpr Box kEarlyKeyBox{20, 9, 62, 11, colour::kRed};
-constexpr Box kResultBox{19, 8, 63, 10, colour::kCyan};
-constexpr Box kReviewQuestionBox{10, 6, 71, 10, colour::kCyan};
-
-void drawBox(Session& s, const Box& b) {
-    drawShadowPanel(s, b.x1, b.y1, b.x2, b.y2, b.panel, colour::kWhite);
-}
-
-void clearInBlue(Session& s, int x1, int y1, int x2, int y2) {
-    window(s, x1, y1, x2, y2);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
-
-// The box disappears into the blue screen behind it.
-void eraseBox(Session& s, const Box& b) {
-    clearInBlue(s, b.x1 + 2, b.y1 + 1, b.x2 + 2, b.y2 + 1);
-    clearInBlue(s, b.x1, b.y1, b.x2, b.y2);
-}
-
-void clearScreenBlue(Session& s) {
-    wholeScreen(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
+constexpr ShadowPanel kStartBox{27, 9, 54, 11, colour::kCyan};
+constexpr ShadowPanel kTaskBox{28, 6, 52, 8, colour::kCyan};
+constexpr ShadowPanel kStringBox{28, 11, 52, 13, colour::kCyan};
+constexpr ShadowPanel kEarlyKeyBox{20, 9, 62, 11, colour::kRed};
+constexpr ShadowPanel kResultBox{19, 8, 63, 10, colour::kCyan};
+constexpr ShadowPanel kReviewQuestionBox{10, 6, 71, 10, colour::kCyan};
 
 // The banner's own characters under the start panel's shadow.
 constexpr ShadowText kUnderShadow[] = {{27, 1, "ke"}, {27, 2, "en"}, {1, 3, "dran.* Wer sich viel merken"}};
@@ -78,7 +52,7 @@ void startRun(Session& s) {
 
 void showEarlyKeyNotice(Session& s, int penalty) {
     clearScreenBlue(s);
-    drawBox(s, kEarlyKeyBox);
+    drawShadowPanel(s, kEarlyKeyBox);
     gotoXY(s, 4, 2);
     write(s, std::string(" Zu früh gezuckt:  "_cp) + std::to_string(penalty) + " Punkt(e) Abzug!");
     lineEnd(s);
@@ -102,11 +76,11 @@ void interrupt(Session& s, std::size_t i) {
 }
 
 std::string readAnswer(Session& s, std::size_t n) {
-    drawBox(s, kTaskBox);
+    drawShadowPanel(s, kTaskBox);
     gotoXY(s, 5, 2);
     writeLine(s, "Bitte wiederholen:");
     showCursor(s);
-    drawBox(s, kStringBox);
+    drawShadowPanel(s, kStringBox);
     gotoXY(s, 8, 2);
     std::string answer = readLine(s, 255);
     removeBlanks(answer);
@@ -142,11 +116,11 @@ bool runPresentation(Session& s, int grade, int p, bool distracted) {
     const auto i = static_cast<std::size_t>(p - 1);
     run.premature[i] = false;
 
-    drawBox(s, kTaskBox);
+    drawShadowPanel(s, kTaskBox);
     makePresentationString(s, grade, p);
     run.presented[i] = s.symbols.symbolString;
     writeAt(s, 8, 2, std::to_string(p) + ". Vorgabe:");
-    drawBox(s, kStringBox);
+    drawShadowPanel(s, kStringBox);
     const auto length = static_cast<int>(run.presented[i].size());
     writeAt(s, (25 - length) / 2 + 1, 2, run.presented[i]);
     hideCursor(s);
@@ -158,10 +132,10 @@ bool runPresentation(Session& s, int grade, int p, bool distracted) {
 
     int last = '-';
     s.con.waitMs(displayMs);
-    drawBox(s, kTaskBox);
-    setColours(s, kTaskBox.panel, colour::kRed);
+    drawShadowPanel(s, kTaskBox);
+    setColours(s, kTaskBox.bg, colour::kRed);
     writeAt(s, 7, 2, "Bitte warten!");
-    eraseBox(s, kStringBox);
+    eraseShadowPanel(s, kStringBox);
     s.con.waitMs(displayMs / 2);
 
     // Keys typed since the string appeared are still waiting; the last one decides.
@@ -201,7 +175,7 @@ void raiseBest(Session& s) {
 // before the wait, which a signal or a closed terminal may end.
 void showResult(Session& s, int grade) {
     const MemorizeRun& run = s.memorizeRun;
-    drawBox(s, kResultBox);
+    drawShadowPanel(s, kResultBox);
     gotoXY(s, 1, 2);
     write(s, "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(run.maximum, 3) +
                  " Punkten erreicht.");
@@ -211,18 +185,18 @@ void showResult(Session& s, int grade) {
               {ExerciseKind::Memorize, grade, run.score, run.maximum, s.time.prozentfaktorZeit, run.runMark});
     raiseBest(s);
     waitForReturn(s);
-    eraseBox(s, kResultBox);
+    eraseShadowPanel(s, kResultBox);
 }
 
 bool reviewWanted(Session& s) {
-    drawBox(s, kReviewQuestionBox);
+    drawShadowPanel(s, kReviewQuestionBox);
     lineEnd(s);
     writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?"_cp);
     lineEnd(s);
     hideCursor(s);
     write(s, "                              J/ N");
     char answer = readYesNo(s);
-    eraseBox(s, kReviewQuestionBox);
+    eraseShadowPanel(s, kReviewQuestionBox);
     setColours(s, colour::kBlue, colour::kWhite);
     return answer == 'J';
 }
@@ -286,8 +260,8 @@ void showReview(Session& s, int grade) {
 
 void finishRun(Session& s, int grade) {
     addUp(s.memorizeRun);
-    eraseBox(s, kTaskBox);
-    eraseBox(s, kStringBox);
+    eraseShadowPanel(s, kTaskBox);
+    eraseShadowPanel(s, kStringBox);
     showResult(s, grade);
     if (reviewWanted(s)) {
         clearScreenBlue(s);
@@ -308,7 +282,7 @@ void upperCaseText(std::string& text) {
 void runMemorize(Session& s, int grade) {
     startRun(s);
     if (!passStartScreen(s)) return;
-    eraseBox(s, kStartBox);
+    eraseShadowPanel(s, kStartBox);
     clearScreenBlue(s);
 
     const DistractionSettings& d = s.distraction;

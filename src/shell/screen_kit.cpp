@@ -43,6 +43,25 @@ void drawShadowPanel(Session& s, int x1, int y1, int x2, int y2, int bg, int fg)
     clearInColours(s, bg, fg);
 }
 
+void drawShadowPanel(Session& s, const ShadowPanel& p) {
+    drawShadowPanel(s, p.x1, p.y1, p.x2, p.y2, p.bg, p.fg);
+}
+
+void clearInBlue(Session& s, int x1, int y1, int x2, int y2, int fg) {
+    window(s, x1, y1, x2, y2);
+    clearInColours(s, colour::kBlue, fg);
+}
+
+void clearScreenBlue(Session& s, int fg) {
+    wholeScreen(s);
+    clearInColours(s, colour::kBlue, fg);
+}
+
+void eraseShadowPanel(Session& s, const ShadowPanel& p, int fg) {
+    clearInBlue(s, p.x1 + 2, p.y1 + 1, p.x2 + 2, p.y2 + 1, fg);
+    clearInBlue(s, p.x1, p.y1, p.x2, p.y2, fg);
+}
+
 void drawFrame(Session& s, int x1, int y1, int x2, int y2) {
     for (int c = x1 + 1; c <= x2 - 1; ++c) {
         writeAt(s, c, y1, "─"_cp);
@@ -115,10 +134,14 @@ void writeMenuRows(Session& s, int bg, std::span<const MenuRow> rows, int ruleWi
 }
 
 void drawGradeMenu(Session& s, int headingColumn, std::string_view heading, int grades) {
-    drawMenuHeading(s, {.screenBg = colour::kBlue, .screenFg = colour::kWhite,
-                        .panelBg = colour::kMagenta, .panelFg = colour::kWhite,
-                        .frameFg = colour::kWhite, .headingFg = colour::kWhite,
-                        .column = headingColumn, .text = heading});
+    drawMenuHeading(s, {.screenBg = colour::kBlue,
+                        .screenFg = colour::kWhite,
+                        .panelBg = colour::kMagenta,
+                        .panelFg = colour::kWhite,
+                        .frameFg = colour::kWhite,
+                        .headingFg = colour::kWhite,
+                        .column = headingColumn,
+                        .text = heading});
     std::vector<std::string> gradeRows;
     for (int g = 1; g <= grades; ++g) {
         std::string row = "  " + std::to_string(g);
@@ -168,9 +191,12 @@ ParsedInteger parseInteger(std::string_view text) {
     for (; i < text.size(); ++i) {
         char c = text[i];
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
         if (digit < 0) return failAt(i);
         magnitude = magnitude * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
         if (magnitude > limit) return failAt(i);
@@ -181,9 +207,7 @@ ParsedInteger parseInteger(std::string_view text) {
     return {value, 0};
 }
 
-std::string rightAligned(long long value, int width) {
-    return rightAligned(std::to_string(value), width);
-}
+std::string rightAligned(long long value, int width) { return rightAligned(std::to_string(value), width); }
 
 std::string rightAligned(std::string_view text, int width) {
     std::string out;

@@ -40,6 +40,19 @@ std::string readLine(Session& s, std::size_t maxLength = 255);
 // The screen kit.
 void clearInColours(Session& s, int bg, int fg);
 void drawShadowPanel(Session& s, int x1, int y1, int x2, int y2, int bg, int fg);
+
+// A panel in its colours, its black shadow two columns to the right and one row below.
+struct ShadowPanel {
+    int x1, y1, x2, y2;
+    int bg = colour::kCyan, fg = colour::kWhite;
+};
+void drawShadowPanel(Session& s, const ShadowPanel& p);
+// The region cleared in `fg` on blue: the base screen shows through again.
+void clearInBlue(Session& s, int x1, int y1, int x2, int y2, int fg = colour::kWhite);
+// The whole screen cleared in `fg` on blue.
+void clearScreenBlue(Session& s, int fg = colour::kWhite);
+// The panel and its shadow given back to the blue screen behind them: shadow first, then panel.
+void eraseShadowPanel(Session& s, const ShadowPanel& p, int fg = colour::kWhite);
 void drawFrame(Session& s, int x1, int y1, int x2, int y2);
 void drawFrameInColours(Session& s, int x1, int y1, int x2, int y2, int bg, int fg);
 void writeRuleLine(Session& s, std::uint8_t ch, int count);

@@ -23,28 +23,8 @@ constexpr std::size_t kFieldLength = 10;
 constexpr int kWindowWidth = 17;
 constexpr std::uint8_t kCross[] = {2, 4, 6, 8};
 
-// A panel; its black shadow lies two columns to the right and one row below.
-struct Box {
-    int x1, y1, x2, y2;
-};
-constexpr Box kTaskBox{34, 9, 48, 11};
-constexpr Box kRequestBox{29, 9, 53, 11};
-
-void clearInBlue(Session& s, int x1, int y1, int x2, int y2) {
-    window(s, x1, y1, x2, y2);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-}
-
-void eraseBox(Session& s, const Box& b) {
-    clearInBlue(s, b.x1 + 2, b.y1 + 1, b.x2 + 2, b.y2 + 1);
-    clearInBlue(s, b.x1, b.y1, b.x2, b.y2);
-}
-
-void drawBox(Session& s, const Box& b) {
-    drawShadowPanel(s, b.x1, b.y1, b.x2, b.y2, colour::kCyan, colour::kWhite);
-}
-
-void clearScreenBlue(Session& s) { clearInBlue(s, 1, 1, kScreenColumns, kScreenRows); }
+constexpr ShadowPanel kTaskBox{34, 9, 48, 11};  // cyan, white text
+constexpr ShadowPanel kRequestBox{29, 9, 53, 11};
 
 int centredColumn(std::size_t length) { return (kWindowWidth - static_cast<int>(length)) / 2 + 1; }
 
@@ -82,11 +62,11 @@ void waitScaled(Session& s, const WindowsSetup& setup, std::int64_t nominalMs) {
 
 void showTaskBox(Session& s, const WindowsSetup& setup, int task) {
     clearScreenBlue(s);
-    drawBox(s, kTaskBox);
+    drawShadowPanel(s, kTaskBox);
     hideCursor(s);
     writeAt(s, 4, 2, "Aufgabe " + std::to_string(task) + ":");
     waitScaled(s, setup, 10000);
-    eraseBox(s, kTaskBox);
+    eraseShadowPanel(s, kTaskBox);
     clearScreenBlue(s);
 }
 
@@ -101,11 +81,11 @@ bool goesOnAfterWindow(Session& s) {
 // The request to type back; nothing typed before the first window is asked reaches an answer.
 void showRequestBox(Session& s, const WindowsSetup& setup, std::string_view text) {
     clearScreenBlue(s);
-    drawBox(s, kRequestBox);
+    drawShadowPanel(s, kRequestBox);
     writeAt(s, 5, 2, text);
     waitScaled(s, setup, 10000);
     while (keyPressed(s)) readKey(s);
-    eraseBox(s, kRequestBox);
+    eraseShadowPanel(s, kRequestBox);
     clearScreenBlue(s);
 }
 
