@@ -1,5 +1,6 @@
-// Pictures on the real terminal: sixel and kitty images written here from the picture's
-// sixteen colours, iTerm2 images and Unicode symbols through libchafa.
+// Pictures on the real terminal: sixel images through libsixel and kitty images (zlib, glib's
+// base64) from the picture's own sixteen colours, iTerm2 images and Unicode symbols through
+// libchafa.
 //
 // The picture is written straight to the terminal, past curses, which therefore keeps a
 // cleared screen in mind while a picture is up; taking the picture away clears the terminal
@@ -8,6 +9,7 @@
 #include <chafa.h>
 #include <curses.h>
 #include <langinfo.h>
+#include <sixel.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -153,59 +155,36 @@ std::vector<std::uint8_t> rgbImage(const ColourImage& image, const Picture& pic)
     return rgb;
 }
 
-// A sixel image, written here, not by the library: its palette is sampled from the picture and
-// loses a colour that few pixels have, where this picture has sixteen colours, known exactly.
+// A sixel image of the picture's own sixteen colours: libsixel encodes the colour numbers as
+// they are with the exact palette (libchafa would sample a palette of its own and lose a
+// colour that few pixels have). Every pixel is painted, colour 0 too: nothing is left to the
+// terminal's background.
 std::string sixelImage(const ColourImage& image, const Picture& pic) {
-    const int width = image.width, height = image.height;
-    auto colourAt = [&](int x, int y) { return image.at(x, y); };
-    // Pixels of colour 0 are drawn as well; nothing is left to the terminal's background.
-    std::string out = "\033P0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
-    auto percent = [](std::uint32_t c, int shift) {
-        return std::to_string((((c >> shift) & 0xFF) * 100 + 127) / 255);
-    };
-    for (int n = 0; n < 16; ++n) {
-        const std::uint32_t c = pic.palette[static_cast<std::size_t>(n)];
-        out += "#" + std::to_string(n) + ";2;" + percent(c, 16) + ";" + percent(c, 8) + ";" + percent(c, 0);
+    std::string out;
+    std::array<unsigned char, 16 * 3> palette{};
+    for (std::size_t n = 0; n < 16; ++n) {
+        palette[n * 3] = static_cast<unsigned char>(pic.palette[n] >> 16);
+        palette[n * 3 + 1] = static_cast<unsigned char>(pic.palette[n] >> 8);
+        palette[n * 3 + 2] = static_cast<unsigned char>(pic.palette[n]);
     }
-    std::array<std::vector<std::uint8_t>, 16> bands;
-    for (auto& b : bands) b.resize(static_cast<std::size_t>(width));
-    auto run = [&out](char ch, int count) {
-        if (count > 3)
-            out += "!" + std::to_string(count) + ch;
-        else
-            out.append(static_cast<std::size_t>(count), ch);
+    auto collect = [](char* data, int size, void* to) {
+        static_cast<std::string*>(to)->append(data, static_cast<std::size_t>(size));
+        return size;
     };
-    for (int top = 0; top < height; top += 6) {
-        unsigned present = 0;
-        for (auto& b : bands) std::fill(b.begin(), b.end(), 0);
-        for (int r = 0; r < 6 && top + r < height; ++r)
-            for (int x = 0; x < width; ++x) {
-                const int c = colourAt(x, top + r);
-                bands[static_cast<std::size_t>(c)][static_cast<std::size_t>(x)] |=
-                    static_cast<std::uint8_t>(1 << r);
-                present |= 1u << c;
-            }
-        if (top > 0) out += '-';
-        bool first = true;
-        for (int c = 0; c < 16; ++c) {
-            if ((present & (1u << c)) == 0) continue;
-            if (!first) out += '$';
-            first = false;
-            out += "#" + std::to_string(c);
-            const std::vector<std::uint8_t>& b = bands[static_cast<std::size_t>(c)];
-            int end = width;  // blank sixels at the end of a band need not be sent
-            while (end > 0 && b[static_cast<std::size_t>(end - 1)] == 0) --end;
-            for (int x = 0; x < end;) {
-                int same = 1;
-                while (x + same < end &&
-                       b[static_cast<std::size_t>(x + same)] == b[static_cast<std::size_t>(x)])
-                    ++same;
-                run(static_cast<char>('?' + b[static_cast<std::size_t>(x)]), same);
-                x += same;
-            }
-        }
+    sixel_output_t* output = nullptr;
+    sixel_dither_t* dither = nullptr;
+    std::vector<unsigned char> pixels(image.colours.begin(), image.colours.end());
+    bool encoded = SIXEL_SUCCEEDED(sixel_output_new(&output, collect, &out, nullptr)) &&
+                   SIXEL_SUCCEEDED(sixel_dither_new(&dither, 16, nullptr));
+    if (encoded) {
+        sixel_dither_set_palette(dither, palette.data());
+        sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+        sixel_output_set_palette_type(output, SIXEL_PALETTETYPE_RGB);
+        encoded = SIXEL_SUCCEEDED(sixel_encode(pixels.data(), image.width, image.height, 8, dither, output));
     }
-    return out + "\033\\";
+    if (dither) sixel_dither_unref(dither);
+    if (output) sixel_output_unref(output);
+    return encoded ? out : std::string{};
 }
 
 // A kitty image: the picture's RGB, compressed, in base64 chunks of at most 4096 characters.
@@ -215,27 +194,21 @@ std::string kittyImage(const ColourImage& image, const Picture& pic, int columns
     const std::vector<std::uint8_t> rgb = rgbImage(image, pic);
     uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
     std::vector<Bytef> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) != Z_OK)
+    if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) !=
+        Z_OK)
         return {};
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((packedSize + 2) / 3 * 4);
-    for (uLongf i = 0; i < packedSize; i += 3) {
-        const unsigned a = packed[i], b = i + 1 < packedSize ? packed[i + 1] : 0, c = i + 2 < packedSize ? packed[i + 2] : 0;
-        const unsigned triple = a << 16 | b << 8 | c;
-        text += kDigits[(triple >> 18) & 63];
-        text += kDigits[(triple >> 12) & 63];
-        text += i + 1 < packedSize ? kDigits[(triple >> 6) & 63] : '=';
-        text += i + 2 < packedSize ? kDigits[triple & 63] : '=';
-    }
+    gchar* encoded = g_base64_encode(packed.data(), packedSize);
+    const std::string text(encoded);
+    g_free(encoded);
     constexpr std::size_t kChunk = 4096;
     std::string out;
     for (std::size_t at = 0; at < text.size() || at == 0; at += kChunk) {
         const bool more = at + kChunk < text.size();
         out += "\033_G";
         if (at == 0)
-            out += "a=T,f=24,o=z,q=2,s=" + std::to_string(image.width) + ",v=" + std::to_string(image.height) +
-                   ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",";
+            out += "a=T,f=24,o=z,q=2,s=" + std::to_string(image.width) +
+                   ",v=" + std::to_string(image.height) + ",c=" + std::to_string(columns) +
+                   ",r=" + std::to_string(rows) + ",";
         out += more ? "m=1;" : "m=0;";
         out.append(text, at, kChunk);
         out += "\033\\";
@@ -251,7 +224,6 @@ ChafaPixelMode chafaMode(PictureProtocol protocol) {
         default: return CHAFA_PIXEL_MODE_SYMBOLS;
     }
 }
-
 
 }  // namespace
 
