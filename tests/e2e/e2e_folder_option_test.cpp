@@ -12,8 +12,8 @@
 #include "e2e/tmux_session.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
-#include "support/unprivileged.h"
 #include "support/file_text.h"
+#include "support/unprivileged.h"
 
 namespace tvx::test {
 namespace {
@@ -26,12 +26,12 @@ struct Outcome {
 };
 
 // The binary started in `dir` without a terminal; `args` are shell words.
-Outcome runIn(const fs::path& dir, const std::string& args) {
+Outcome runIn(const fs::path& dir, const std::string& args, const fs::path& binary = TALVOREX_BINARY) {
     TempDir outputs;
     const fs::path err = outputs.path() / "err";
     Outcome o;
     o.out = runCommand("cd " + shellQuoted(dir.string()) + " && env -i LANG=C.UTF-8 PATH=/usr/bin:/bin " +
-                           shellQuoted(TALVOREX_BINARY) + " " + args + " </dev/null 2>" +
+                           shellQuoted(binary.string()) + " " + args + " </dev/null 2>" +
                            shellQuoted(err.string()),
                        &o.exitCode);
     o.err = fileText(err);
@@ -103,10 +103,11 @@ struct Refusal {
     std::string err;   // exactly
 };
 
-void expectRefusedAndNothingTouched(const fs::path& place, const Refusal& r) {
+void expectRefusedAndNothingTouched(const fs::path& place, const Refusal& r,
+                                    const fs::path& binary = TALVOREX_BINARY) {
     SCOPED_TRACE(r.name);
     const std::set<std::string> before = tree(place);
-    Outcome o = runIn(place, r.args);
+    Outcome o = runIn(place, r.args, binary);
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, r.err);
@@ -138,7 +139,16 @@ TEST(WorkingFolder, AFolderThatCannotBeMadeIsRefusedWithOneLineAndWhatWasMadeOnT
 }
 
 TEST(WorkingFolder, AFolderTheUserMayNotWriteOrEnterIsRefused) {
-    asOrdinaryUser([] {
+    // The build tree may lie where an ordinary user cannot reach it: a copy of the binary in a
+    // folder open to everyone.
+    TempDir bin;
+    const fs::path binary = bin.path() / "talvorex";
+    fs::copy_file(TALVOREX_BINARY, binary);
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(bin.path(), open);
+    fs::permissions(binary, open);
+    asOrdinaryUser([&binary] {
         TempDir place;
         const fs::path readOnly = place.path() / "read-only", closed = place.path() / "closed";
         fs::create_directory(readOnly);
@@ -151,7 +161,7 @@ TEST(WorkingFolder, AFolderTheUserMayNotWriteOrEnterIsRefused) {
             {"no way in", "-C closed", kOpen + "closed" + kClose + "betreten: keine Berechtigung\n"},
             {"no way through", "-C closed/x", kOpen + "closed/x" + kClose + "anlegen: keine Berechtigung\n"},
         };
-        for (const Refusal& r : cases) expectRefusedAndNothingTouched(place.path(), r);
+        for (const Refusal& r : cases) expectRefusedAndNothingTouched(place.path(), r, binary);
         fs::permissions(closed, fs::perms::owner_all);
         fs::permissions(readOnly, fs::perms::owner_all);
     });
