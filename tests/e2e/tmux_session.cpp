@@ -182,8 +182,11 @@ TmuxSession::~TmuxSession() {
     if (!reports.empty()) ADD_FAILURE() << "the program's sanitizer report:\n" << reports;
 }
 
+// The server that the first command starts, and every shell in its panes, carry the session's
+// names too, so the session's end finds them like the program.
 std::string TmuxSession::tmux(const std::string& args) {
-    return runCommand("tmux -S " + shellQuoted(socket_) + " " + args + " 2>&1");
+    return runCommand("env TVX_E2E_OWNER=" + shellQuoted(TVX_BUILD_DIR) + " TVX_E2E_SESSION=" +
+                      shellQuoted(dir().string()) + " tmux -S " + shellQuoted(socket_) + " " + args + " 2>&1");
 }
 
 void TmuxSession::start(const std::string& extraEnvironment, Title title, const std::string& program) {
