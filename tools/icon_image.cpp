@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "console/still_backend.h"
 #include "shell/session.h"
 #include "title/graphics.h"
 #include "title/title_screen.h"
@@ -12,26 +13,6 @@
 namespace tvx {
 
 namespace {
-
-// Plays the title at once: no keys, sleeps end at once, and the seeds are counted from a fixed
-// start, so the comets get the same colours on every build.
-class StillConsole : public Backend {
-public:
-    void present(const TextScreen&) override {}
-    void waitForKeys(std::deque<std::uint8_t>&, std::int64_t) override {}
-    void sleepUntil(std::int64_t deadlineNs) override {
-        if (deadlineNs > now_) now_ = deadlineNs;
-    }
-    std::int64_t nowNs() override { return now_; }
-    LocalTime localTime() override { return {}; }
-    std::uint64_t seed() override { return ++seed_; }
-    void setNumLock(bool) override {}
-    int pendingSignal() override { return 0; }
-
-private:
-    std::int64_t now_ = 0;
-    std::uint64_t seed_ = 1;
-};
 
 std::uint32_t colourAt(const Picture& p, int x, int y) {
     if (x < 0 || y < 0 || x >= p.width || y >= p.height) return p.palette[0];
@@ -67,7 +48,8 @@ const char* encodePng(std::FILE* out, const RgbImage& image, png_bytep* rows) {
 }  // namespace
 
 Picture completedTitle(std::span<const std::filesystem::path> fontPlaces) {
-    StillConsole still;
+    // The title plays at once, and its comets get the same colours on every build.
+    StillBackend still(1);
     Console console(still);
     Session s(console, ".");
     Graphics g = startGraphics(kDetectedSize, fontPlaces);

@@ -30,7 +30,7 @@ struct Scratch {
 
 void ScriptedBackend::waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) {
     if (deadlineNs >= 0) {
-        now_ = std::max(now_, deadlineNs);
+        sleepUntil(deadlineNs);
         return;
     }
     if (script_.empty()) throw KeysExhausted{};

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/record_file.h"
+#include "console/still_backend.h"
 
 namespace tvx::fuzz {
 
@@ -18,23 +19,13 @@ struct KeysExhausted {};
 
 // Keys come only from the script, one each time the program waits for one; no key arrives
 // during a wait, and waits take no time.
-class ScriptedBackend : public Backend {
+class ScriptedBackend : public StillBackend {
 public:
     void keys(std::string_view cp437) { script_.assign(cp437.begin(), cp437.end()); }
-
-    void present(const TextScreen&) override {}
     void waitForKeys(std::deque<std::uint8_t>& keys, std::int64_t deadlineNs) override;
-    void sleepUntil(std::int64_t deadlineNs) override { now_ = std::max(now_, deadlineNs); }
-    std::int64_t nowNs() override { return now_; }
-    LocalTime localTime() override { return {}; }
-    std::uint64_t seed() override { return ++seed_; }
-    void setNumLock(bool) override {}
-    int pendingSignal() override { return 0; }
 
 private:
     std::deque<std::uint8_t> script_;
-    std::int64_t now_ = 0;
-    std::uint64_t seed_ = 0;
 };
 
 // Runs `step` with these keys; a step that wants more keys than the script has just stops.
