@@ -127,6 +127,24 @@ public:
         put(t);
         out_ += "\x1b[0m";
     }
+    // The points, the share and the Prozentfaktor_Zeit of a run in their columns of 8, 4 and 4.
+    // A wider one ("-237/237 -100%") takes the blanks of its neighbours; what still does not
+    // fit, which only a file edited by hand holds, is cut with a mark: the row keeps its width.
+    std::string numbers(const std::array<std::string, 3>& n) const {
+        constexpr std::array<std::size_t, 3> kWidths{8, 4, 4};
+        constexpr std::size_t kRoom = 8 + 1 + 4 + 1 + 4;
+        const std::string tight = n[0] + " " + n[1] + " " + n[2];
+        bool fits = true;
+        for (std::size_t i = 0; i < n.size(); ++i) fits = fits && n[i].size() <= kWidths[i];
+        if (!fits && tight.size() <= kRoom) return rightAligned(tight, kRoom);
+        std::string out;
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            if (i > 0) out += ' ';
+            out += n[i].size() <= kWidths[i] ? rightAligned(n[i], kWidths[i])
+                                             : n[i].substr(0, kWidths[i] - 1) + (unicode_ ? "…" : ">");
+        }
+        return out;
+    }
     void grade(int g, std::string_view t) { coloured(kGradeColours[static_cast<std::size_t>(g - 1)], t); }
     void line(std::string_view t = {}) {
         put(t);
@@ -345,10 +363,11 @@ void drawLastRuns(Output& o, const KindView& v) {
         const HistoryEntry& e = v.table[i];
         o.text(dateText(e.day, true) + " " + timeText(e.minuteOfDay) + " ");
         o.grade(e.grade, rightAligned(std::to_string(e.grade), 2));
-        std::string rest = " " + rightAligned(std::to_string(e.score) + "/" + std::to_string(e.maximum), 8) +
-                           " " + rightAligned(std::to_string(percent(e)) + "%", 4) + " " +
-                           rightAligned(std::to_string(e.prozentfaktorZeit), 4) + " " + e.distractionMark +
-                           " " + (e.competitionPart ? "W" : " ");
+        std::string rest =
+            " " +
+            o.numbers({std::to_string(e.score) + "/" + std::to_string(e.maximum),
+                       std::to_string(percent(e)) + "%", std::to_string(e.prozentfaktorZeit)}) +
+            " " + e.distractionMark + " " + (e.competitionPart ? "W" : " ");
         rest.erase(rest.find_last_not_of(' ') + 1);
         o.line(rest);
     }

@@ -584,6 +584,37 @@ TEST(HistoryChart, TheTableKeepsTheLastTenRunsInTheirOrder) {
     EXPECT_TRUE(heading[12].starts_with("Vorschlag")) << heading[12];
 }
 
+// Whatever the numbers, a row of the last runs keeps the table's 40 columns: a wide one such as
+// the "-100%" of a memorize run that lost all it earned takes its neighbours' blanks, and one
+// too wide even then (only a file edited by hand has it) is cut with a mark.
+TEST(HistoryChart, EveryRowOfTheLastRunsKeepsTheTablesColumns) {
+    struct Case {
+        const char* fields;  // kind, grade, points, maximum, Prozentfaktor_Zeit
+        const char* row;     // after date, time and grade
+        const char* ascii;
+    };
+    const Case cases[] = {
+        {"M,1,60,82,100", "    60/82  73%  100", "    60/82  73%  100"},
+        {"M,1,-82,82,100", "   -82/82 -100% 100", "   -82/82 -100% 100"},
+        {"M,15,-237,237,100", " -237/237 -100% 100", " -237/237 -100% 100"},
+        {"B,1,30,42,32767", "    30/42 71% 32767", "    30/42 71% 32767"},
+        {"M,15,-237,237,9999", " -237/237 -10… 9999", " -237/237 -10> 9999"},
+        {"M,1,32767,32767,100", " 32767/3… 100%  100", " 32767/3> 100%  100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string csv = "2026-11-30T10:00:00+01:00," + std::string(c.fields) + ",,0\n";
+        for (bool unicode : {true, false}) {
+            const std::string out = render(csv, 40, std::nullopt, k2Dec2026, false, unicode);
+            const std::string row = lineAfter(out, "Datum    Zeit  Gr   Punkte    %  PfZ S W");
+            EXPECT_EQ(row.substr(17), unicode ? c.row : c.ascii) << out;
+            std::size_t columns = 0;
+            for (unsigned char ch : row) columns += (ch & 0xC0) != 0x80;
+            EXPECT_LE(columns, 40u) << row;
+        }
+    }
+}
+
 TEST(HistoryChart, EmptyHistoriesAndMissingKindsSaySoInOneLine) {
     EXPECT_EQ(render("", 80), "Der Verlauf ist noch leer.\n");
     EXPECT_EQ(render(std::string(kHistoryHeader) + "\n", 80), "Der Verlauf ist noch leer.\n");
