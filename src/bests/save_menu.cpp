@@ -142,9 +142,7 @@ void showNotSavedNotice(Session& s, const BestValues& values, const std::vector<
 
     constexpr int x1 = 12, y1 = 7, x2 = 68;
     const int y2 = y1 + static_cast<int>(rows.size()) - 1;
-    wholeScreen(s);
-    clearWindow(s);
-    clearInColours(s, colour::kBlue, colour::kWhite);
+    clearScreenBlue(s);
     drawShadowPanel(s, x1, y1, x2, y2, colour::kLightGrey, colour::kRed);
     hideCursor(s);
     for (std::size_t i = 0; i < rows.size(); ++i) writeAt(s, 1, static_cast<int>(i) + 1, rows[i]);

@@ -11,22 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/record_file.h"
+
 namespace tvx {
 
 namespace {
 
 // git's test for a pager command that needs a shell.
 constexpr const char* kShellCharacters = "|&;<>()$`\\\"' \t\n*?[#~=%";
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // While the pager runs, the keys that stop a program are meant for it; and a pager quit early
 // closes its pipe, which must not end us.
@@ -153,7 +145,7 @@ PagerRun runPager(const std::vector<std::string>& arguments, const std::string_v
             return run;
         }
         if (input != nullptr) {
-            writeAll(pipeEnds[1], *input);  // a pager quit before the end has read enough
+            writeFully(pipeEnds[1], *input);  // a pager quit before the end has read enough
             ::close(pipeEnds[1]);
         }
         int status = 0;

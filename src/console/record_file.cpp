@@ -1,6 +1,7 @@
 #include "console/record_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,25 @@ bool writeBeside(const std::filesystem::path& path, const Bytes& content, const 
 
 }  // namespace
 
+bool writeFully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+            continue;
+        }
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 RecordFile::RecordFile(std::filesystem::path path, std::size_t recordSize)
     : path_(std::move(path)), recordSize_(recordSize) {}
 
@@ -251,15 +271,7 @@ void createEmptyTextFile(const std::filesystem::path& path) {
 void appendToTextFile(const std::filesystem::path& path, std::string_view bytes) {
     Fd f;
     openTextFile(f, path, O_APPEND, ioerror::kFileNotOpen, "Öffnen von");
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        ssize_t n = ::write(f.fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(ioerror::kDiskWrite, "Schreiben in", path);
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (!writeFully(f.fd, bytes)) fail(ioerror::kDiskWrite, "Schreiben in", path);
 }
 
 }  // namespace tvx

@@ -36,6 +36,11 @@ private:
 // The platform error number for an errno value.
 int ioErrorNumber(int errnoValue, int fallback);
 
+// Writes all of `bytes` to `fd` across interrupted and partial writes, waiting where a
+// descriptor set non-blocking by someone else takes no more for the moment. False, with errno
+// set, when it cannot (ENOSPC for a write that takes nothing).
+bool writeFully(int fd, std::string_view bytes);
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Outcome of reading a whole record file: code 0 on success, otherwise the error number

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/record_file.h"
 
 namespace tvx {
 
@@ -321,22 +322,6 @@ const char* const kTooSmall[] = {
     "Bitte das Fenster größer ziehen oder die Schrift verkleinern.",
 };
 
-// A terminal opened non-blocking by someone else takes a large picture in parts.
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, 100);
-            continue;
-        }
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 std::string unusableTerminal(const char* name) {
     std::string term = name ? name : "";
     return "Mit TERM=" + term + " kann kein Bildschirm gezeichnet werden.";
@@ -584,7 +569,7 @@ bool TerminalBackend::fits() const { return COLS >= kScreenColumns && LINES >= k
 
 // Asks the terminal to make itself 80x25 and gives it a moment; true when it did.
 bool TerminalBackend::askForFullSize() {
-    if (!writeAll(options_.outFd, kResizeRequest)) {
+    if (!writeFully(options_.outFd, kResizeRequest)) {
         hangUp();
         return false;
     }
@@ -687,14 +672,14 @@ void TerminalBackend::writeFrame(bool cursorVisible) {
         std::memcpy(frame_.data() + at + bytes.size(), kSyncEnd, sizeof kSyncEnd - 1);
         bytes = std::string_view(frame_.data(), at + bytes.size() + sizeof kSyncEnd - 1);
     }
-    if (!writeAll(options_.outFd, bytes)) hangUp();
+    if (!writeFully(options_.outFd, bytes)) hangUp();
 }
 
 // A frame of the picture leaves in one piece, inside synchronized-output brackets where the
 // terminal has them, so it never shows half drawn.
 void TerminalBackend::writePictureFrame(std::string_view bytes) {
     if (!sync_) {
-        if (!writeAll(options_.outFd, bytes)) hangUp();
+        if (!writeFully(options_.outFd, bytes)) hangUp();
         return;
     }
     std::string frame;
@@ -702,11 +687,10 @@ void TerminalBackend::writePictureFrame(std::string_view bytes) {
     frame += kSyncBegin;
     frame += bytes;
     frame += kSyncEnd;
-    if (!writeAll(options_.outFd, frame)) hangUp();
+    if (!writeFully(options_.outFd, frame)) hangUp();
 }
 
-void TerminalBackend::draw() {
-    if (!active_ || !shown_ || hungUp_) return;
+bool TerminalBackend::roomForScreen() {
     if (!fits()) {
         // Asked once each time the terminal turns out too small, not at every present.
         bool resized = false;
@@ -717,11 +701,17 @@ void TerminalBackend::draw() {
         if (!resized) {
             tooSmall_ = true;
             drawTooSmallNotice();
-            return;
+            return false;
         }
     }
     askedForSize_ = false;
     tooSmall_ = false;
+    return true;
+}
+
+void TerminalBackend::draw() {
+    if (!active_ || !shown_ || hungUp_) return;
+    if (!roomForScreen()) return;
     const int ox = (COLS - kScreenColumns) / 2, oy = (LINES - kScreenRows) / 2;
     const bool all = !given_ || givenOrigin_ != std::pair{ox, oy};
     if (all) erase();

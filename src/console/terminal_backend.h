@@ -120,6 +120,9 @@ private:
     void hangUp();
     short pairFor(int fg, int bg);
     bool picturesPossible() const;  // on a terminal large enough
+    // True when the terminal is 80x25 or larger, asked once to become so each time it turns out
+    // too small; else the too-small notice is drawn.
+    bool roomForScreen();
     void takeLateAnswers();
     bool redrawPicture();  // after a resize; false when no picture is shown
     void drawPicture();

@@ -114,13 +114,16 @@ struct ColourImage {
 
 ColourImage colourImage(const Picture& pic, const PictureLayout& layout, int width, int height,
                         bool blankTexts) {
-    std::vector<std::uint8_t> source = pic.pixels;
-    if (blankTexts)
+    std::vector<std::uint8_t> blanked;  // a copy only where the texts' boxes are cleared
+    if (blankTexts) {
+        blanked = pic.pixels;
         for (const PictureText& t : pic.texts)
             for (int y = std::max(t.y, 0); y < std::min(t.y + t.height, pic.height); ++y)
                 for (int x = std::max(t.x, 0); x < std::min(t.x + t.width, pic.width); ++x)
-                    source[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) +
-                           static_cast<std::size_t>(x)] = 0;
+                    blanked[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) +
+                            static_cast<std::size_t>(x)] = 0;
+    }
+    const std::vector<std::uint8_t>& source = blankTexts ? blanked : pic.pixels;
     ColourImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
     std::vector<int> sourceX(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x)
@@ -265,23 +268,11 @@ bool TerminalBackend::canShowPictures() { return picturesPossible() && fits(); }
 
 void TerminalBackend::waitForPictureRoom() {
     if (!picturesPossible()) return;
-    std::pair<int, int> noticeShown{-1, -1};
-    while (!fits()) {
-        if (!askedForSize_) {
-            askedForSize_ = true;
-            if (askForFullSize()) break;
-        }
-        tooSmall_ = true;
-        if (noticeShown != std::pair{COLS, LINES}) {
-            drawTooSmallNotice();
-            noticeShown = {COLS, LINES};
-        }
+    while (!roomForScreen()) {
         block(-1, false);
         handleWakeups();
         if (pendingSignal() != 0 || hungUp_) return;
     }
-    askedForSize_ = false;
-    tooSmall_ = false;
 }
 
 void TerminalBackend::showPicture(const Picture& picture) {

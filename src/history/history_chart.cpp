@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "bests/best_files.h"
 #include "console/cp437.h"
 #include "history/run_history.h"
 
@@ -22,16 +23,6 @@ constexpr std::size_t kTableRuns = 10;
 constexpr std::int32_t kBestDays = 30;
 constexpr int kDateWidth = 8;  // a date beneath the axis: TT.MM.JJ
 constexpr int kDateGap = 2;    // blanks at least between two of them
-
-std::string_view kindTitle(ExerciseKind kind) {
-    switch (kind) {
-        case ExerciseKind::Memorize: return "MERKEN und WIEDERGEBEN";
-        case ExerciseKind::Windows: return "MERKEN und WIEDERGEBEN (mit Fenstern)";
-        case ExerciseKind::Letters: return "RECHNEN mit BUCHSTABEN";
-        case ExerciseKind::Arithmetic: return "SPIEL mit GRUNDRECHENARTEN";
-    }
-    return {};
-}
 
 // One look per grade that reads on a dark and on a light background alike: the six colours
 // that are neither white, grey nor black, then underlined, then the three bright colours that

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <exception>
 
+#include "console/record_file.h"
+
 namespace tvx {
 
 namespace {
@@ -35,21 +37,6 @@ std::string reasonFor(int err) {
         case EIO: return "Ein-/Ausgabefehler des Datenträgers";
         default: return std::string(std::strerror(err)) + " (Fehler " + std::to_string(err) + ")";
     }
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // A line torn by an earlier crash or a full disk must not swallow the next one.
@@ -125,7 +112,7 @@ std::string appendHistoryLine(const std::filesystem::path& path, std::string_vie
         bytes = "\n";
     }
     bytes.append(line).append("\n");
-    if (!writeAll(f.fd, bytes)) return reasonFor(errno);
+    if (!writeFully(f.fd, bytes)) return reasonFor(errno);
     if (::fsync(f.fd) != 0) return reasonFor(errno);
     return {};
 }
