@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run       builds the trainer alone and starts it with its data in run-data/
 # make test      builds everything and runs every test: the tests, the same tests built with
 #                AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a while

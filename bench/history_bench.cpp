@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long talvorex --verlauf takes on a history of 1,000,000 runs, and what one recorded run
 // costs. Measures and prints; it never passes or fails on the machine's speed.
 //

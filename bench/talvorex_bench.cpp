@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvorex_bench: measures the real binary on a pseudo-terminal, with a screen model (libvterm)
 // reading what it draws, and plain peer programs on the same kind of terminal in the same run.
 // It measures; it never passes or fails on the speed of the machine.

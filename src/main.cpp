@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvorex: makes the real console, runs the program, maps every way out to an exit code.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: the title picture, cut square, scaled down and written as PNG.
 #pragma once
 

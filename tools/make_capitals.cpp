@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the capitals file Hauptst.TVX and the same table as C++ source from data/capitals.tsv.
 //
 //   make_capitals <capitals.tsv> <Hauptst.TVX> <capitals_table.cpp>

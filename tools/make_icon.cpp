@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon from its title picture and writes it as PNG in every size asked.
 //
 //   make_icon <timesr.jhf> <directory> <size>...

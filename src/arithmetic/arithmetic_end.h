@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens at the end of an arithmetic game: the score, the question whether to compare,
 // and the table of all twelve tasks. They read s.gameRun and change nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latest arithmetic game: its twelve tasks and what the game reached.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One arithmetic game: a first number, then a second one running off in the direction of its
 // operation; the result and, while nothing went wrong, the running sum are typed in.
 #pragma once

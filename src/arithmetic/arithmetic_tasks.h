@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tasks of the arithmetic game: the numbers each grade draws and the divisor search.
 #pragma once
 

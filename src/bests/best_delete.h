@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting stored results "von hinten": the last n results of a file are cut off.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best-values files (one per exercise kind) and the results log ERGEBNIS.TXT.
 //
 // A best-values file is a headerless run of fixed-size records; the first is a spare record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paging through the results stored in a best-values file, 16 to a page, in file order.
 #pragma once
 

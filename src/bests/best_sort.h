@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the results of a best-values file by one key, written back in the new order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking for a data file, and the notice for one that cannot be read.
 #pragma once
 

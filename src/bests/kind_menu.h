@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kind menu that the list, sort and delete screens share.
 #pragma once
 

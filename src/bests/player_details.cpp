@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bests/player_details.h"
 
 #include "shell/screen_kit.h"

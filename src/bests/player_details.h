@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's details and the time stamp that label every save.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save menu behind main-menu key S, its notices, and the save itself.
 #pragma once
 

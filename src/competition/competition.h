@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The concentration competition: up to six exercise runs scored together, and the overview of
 // the best results since the last save.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console: screen, keyboard, clock, random generator and the way out on a signal.
 //
 // The program above this layer sees only Console. A Backend supplies what needs the outside

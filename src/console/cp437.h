@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one internal character set.
 //
 // Every text inside TALVOREX is a sequence of CP437 bytes, exactly as the record files store

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long text for a person at a terminal goes through a pager, chosen and started as git does.
 #pragma once
 

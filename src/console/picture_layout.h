@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a picture stands on a terminal of character cells, and where the texts it carries go
 // when it is drawn in symbols. Pure, shared by both backends.
 #pragma once

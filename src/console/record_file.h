@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of fixed-size records and plain text files in the data directory.
 //
 // Failures carry the run-time error numbers of the PC platform the record files come from,

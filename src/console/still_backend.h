@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A backend on which a program runs without anybody at it: no key arrives, a wait ends at once
 // at its deadline, and the seeds count up from a fixed start, so that what runs on it comes out
 // the same every time (the icon drawn from the title, the fuzz targets).

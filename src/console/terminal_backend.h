@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console backend of the product: a real terminal through ncursesw.
 //
 // The terminal is drawn only at the present points, just before the program waits, as one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures on the real terminal: sixel images through libsixel and kitty images (zlib, glib's
 // base64) from the picture's own sixteen colours, iTerm2 images and Unicode symbols through
 // libchafa.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 80x25 PC colour text screen: every console rule the program relies on lives here.
 //
 // Pure and deterministic. Both backends draw from it, so what a test reads from a TextScreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console backend of the tests: a virtual clock, keys with arrival times and a record of
 // every screen drawn. The virtual clock counts whole milliseconds; a deadline in nanoseconds
 // is taken at the millisecond it falls in or after.

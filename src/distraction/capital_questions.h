@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capital-city questions: three countries learnt at the start of a memorize run, asked
 // again at its two interrupted presentations.
 #pragma once

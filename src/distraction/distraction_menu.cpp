@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "distraction/distraction_menu.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The distraction settings: switched on or off, and the source that interrupts a presentation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Distraction settings and the state of the two distractions of a memorize run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text distraction: read a short text and type one of its characters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvorex --export: the stored best values of the four best-values files as CSV.
 #pragma once
 

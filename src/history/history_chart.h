@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvorex --verlauf: the days trained in a row, then per exercise kind a chart of its runs in
 // order, its last runs, a grade for the next run and its best of the last 30 days, as text for
 // a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading VERLAUF.CSV back: every line that holds a run, the others counted and left out.
 #pragma once
 

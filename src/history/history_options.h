@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line options of the history, as main calls them: they answer on stdout and
 // stderr before any file is created or any terminal mode is changed.
 #pragma once

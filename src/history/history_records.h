@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the session keeps about the run history VERLAUF.CSV.
 #pragma once
 

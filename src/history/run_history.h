@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lasting history of every run: one line in VERLAUF.CSV per run that reached its score.
 //
 // The file is UTF-8, comma-separated, with a header line; the program only ever appends to it.

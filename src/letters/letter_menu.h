@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letter-arithmetic menu and its help.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tasks of letter arithmetic: letter values, the seven coefficients drawn before every
 // task, the 172 task texts with their values in 24 bands, and the table saying which band
 // each task of a grade draws from.

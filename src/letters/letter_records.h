@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letter values of a letter-arithmetic run and the record of the latest run, which the
 // competition reads afterwards.
 #pragma once

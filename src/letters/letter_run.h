@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One letter-arithmetic exercise: the letter values shown for a while, six tasks solved from
 // memory of them, the score and, on request, the review.
 #pragma once

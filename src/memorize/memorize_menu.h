@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memorize menu and its two-page help.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latest memorize run and the shared symbol strings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One memorize exercise: six strings shown, held through a pause, typed back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: a few questions the program answers without starting.
 #pragma once
 

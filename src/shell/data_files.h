@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data the program ships (the capitals file, the manual, the title's font).
 //
 // A copy in the working directory comes first, so a user can put their own beside their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The abort question and notice every exercise shares, and the short exercise labels.
 //
 // Codes: m memorize, f memorize with windows, b letter arithmetic, s arithmetic game on its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu, its about box, and the start and end of the program.
 #pragma once
 

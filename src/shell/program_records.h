@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide records every subsystem shares: the time settings, the unsaved bests and
 // the results of the latest runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared screen operations every screen of the program is drawn with.
 //
 // Colours are the 16 PC text colours (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,

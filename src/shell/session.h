@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of the program: the console and every program-wide record.
 //
 // Every operation takes the session by reference; a test makes a fresh one in a temporary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The motto screens an exercise run starts on: its slogan or verse fills the screen green on
 // blue, and the run draws its panels on top.
 #pragma once

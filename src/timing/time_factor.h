@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time factor: read from ZEIT.TVX, or calibrated against the clock on the first start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time-setting screen of main-menu key Z and its comparison with the standard wait.
 #pragma once
 

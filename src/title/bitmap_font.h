@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title's 8x8 bitmap font: letters, digits, the full stop and the blank.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics facility of the title: a framebuffer in the 16 PC colours with filled ellipses,
 // an 8x8 bitmap font and a stroked serif font. Pure: the console shows the finished picture.
 //

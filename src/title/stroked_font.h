@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stroked font in the Hershey format (.jhf), as the Debian package hershey-fonts-data ships it.
 //
 // Each glyph record: five columns of glyph number, three of the number of coordinate pairs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphic title, the first thing the program shows: on a 480-line display thirteen comets
 // fly from the bottom centre to the letters of "Konzentration"; any other display gets a
 // plain title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring a windows run and showing it: one screen per task, then the summary.
 #pragma once
 

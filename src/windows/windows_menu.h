@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu of the windows exercise and its two-page help.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latest run of the windows exercise and the places of its nine windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows exercise: digits shown one by one in framed windows, then typed back into them.
 #pragma once
 

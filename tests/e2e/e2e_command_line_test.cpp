@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the real binary: every option answers in an empty directory without
 // creating anything there, and without a terminal.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --ordner DIR (-C DIR): the real binary makes DIR its working folder before anything else,
 // creating it for the user alone, or refuses it with one line and touches nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `make install` into a staging directory, and the installed binary run from elsewhere: it
 // finds the data installed beside it, and hands its manual to a pager without letting a shell
 // read the path. The installations share one release build tree, one at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `make run` from an interactive shell: with nothing to rebuild it starts the program without
 // make's chatter, and a program ended by a signal it handles is no make error.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as a user gets it: checked by Debian's own tools, unpacked by dpkg-deb
 // into a root of its own, and the program started from there by its launcher's command line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sanitizer build's reports reach the tests: a program that the harness runs in a terminal
 // and that makes a report fails its test, whichever sanitizer made it.
 #include <gtest/gtest-spi.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real binary and the terminal around it: signals, terminal types, a window too small.
 #include <gtest/gtest.h>
 #include <signal.h>

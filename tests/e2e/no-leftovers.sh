@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # After the end-to-end tests of one build tree: every process that one of its sessions started
 # carries TVX_E2E_OWNER=<that tree> in its environment. Any still running is listed, killed,
 # and fails the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real talvorex binary in a real terminal: a tmux session of 80x25 on a private server.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A best-values file of any content, taken as the file of each of the four kinds in turn,
 // through the start-up check, the list, a sort, a deletion and a save.
 //

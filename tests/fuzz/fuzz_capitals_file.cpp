@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hauptst.TVX of any content (the first byte picks the continent): a file too short ends the
 // program with its error; any other can be played, and typing each capital as far as keys can
 // type it always answers its question.

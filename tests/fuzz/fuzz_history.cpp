@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A VERLAUF.CSV of any content, read as --verlauf reads it and drawn in the style the input's
 // last byte chooses.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key decoder with any curses input, and what it decodes fed to line input.
 //
 // Each six bytes are one curses key: a flag byte (bit 0 a KEY_* code, bit 1 NumLock), a byte

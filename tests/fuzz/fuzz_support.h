@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a console whose keys are a script, and a scratch directory.
 #pragma once
 

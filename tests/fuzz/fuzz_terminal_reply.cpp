@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's answers to the start-up queries, with anything a terminal or a typing person
 // may send. What is handed on as keys is the input less the answers, in its order; an answer
 // still arriving is only ever the input's end, and a number read is never out of bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZEIT.TVX of any content: read at start-up, it either gives a usable Prozentfaktor_Zeit or
 // the unreadable-file notice, and it is never changed.
 #include <cstdint>

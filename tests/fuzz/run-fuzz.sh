@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target at once, each for SECONDS, on its committed seed corpus and what
 # earlier runs found (kept in the build directory). A finding fails the run and keeps its input.
 #   tests/fuzz/run-fuzz.sh BUILD_DIR SECONDS

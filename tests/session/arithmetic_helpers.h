@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing arithmetic games on the virtual console the way a person does: read the first number
 // from its panel, watch where the second one runs, type the result and the running sum.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Best-values files prepared and read back by the tests of the best values.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the capitals come from: the working directory, else the installed data, else the
 // table built into the program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of run leaves its line in the history the moment its score is shown.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing letter-arithmetic runs the way a person does: note the letter values while they are
 // shown, work each task out from its text, type the result.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HANDBUCH.TXT against the program: the maximum points it tables are the ones the exercises
 // give, and every section a screen sends the user to is there.
 #include <gtest/gtest.h>

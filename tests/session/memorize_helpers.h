@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing memorize runs on the virtual console the way a person does: read what the screen
 // showed, type it back, answer the distractions from what they put on the screen.
 #pragma once

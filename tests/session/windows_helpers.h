@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing windows runs on the virtual console the way a person does: watch which window shows
 // what, then type it back into the windows as they are asked.
 #pragma once

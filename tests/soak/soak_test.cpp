@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program under seeded random keys, session after session in one data directory.
 //
 // A session starts the program, presses keys as a careless person would (menu letters, digits,

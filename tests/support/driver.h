@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test driver: runs the program on the virtual console like a person would use it.
 //
 //   Driver d;                           // a fresh session in its own temporary directory

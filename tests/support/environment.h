@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An environment variable set or removed for the length of a test.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole file as the tests read it back: its bytes, unchanged, in a string.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preparing a data directory before the whole program starts in it.
 #pragma once
 

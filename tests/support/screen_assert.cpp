@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/screen_assert.h"
 
 #include "console/cp437.h"

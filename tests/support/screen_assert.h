@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen assertions: what the program fixes about a screen, one text or cell at a time.
 #pragma once
 

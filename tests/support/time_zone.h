@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process time zone for the length of a test, given as a POSIX TZ rule so that it needs no
 // time-zone database.
 #pragma once

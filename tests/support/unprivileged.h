@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running part of a test as an ordinary user.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A terminal on the other side of a pseudo-terminal: libvterm reads back what the backend
 // draws, and the peer answers the start-up queries as the terminal it plays would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal backend draws into a pseudo-terminal that libvterm reads back: after each
 // present every cell the terminal shows must be the TextScreen's cell. This catches what tests
 // of the model cannot: a wrong colour pair, a missed refresh, the bottom-right cell.

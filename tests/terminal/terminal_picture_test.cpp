@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures on the real terminal backend: where they stand, what a terminal drawing symbols
 // shows of their texts, and what the pixel protocols carry, decoded by real decoders.
 #include <gtest/gtest.h>

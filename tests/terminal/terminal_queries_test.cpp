@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up exchange: what is asked, how the answers are read, what is chosen from them,
 // and that it neither loses keys nor waits longer than it must.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program with one planted fault, built like talvorex in the sanitizer build: the end-to-end
 // harness must fail a test on each kind of report it makes in a terminal.
 #include <cstdio>
