@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// atlas_tests                      the tests: every screen against its file (GoogleTest flags work)
+// atlas_tests --atlas-update       rewrites the files of the screens that changed and prints the cells
+// atlas_tests --atlas-html=FILE    draws every file on one HTML page
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "atlas/atlas.h"
+#include "atlas/atlas_files.h"
+
+namespace tvx::atlas {
+namespace {
+
+int update() {
+    std::filesystem::create_directories(screensDir());
+    int changed = 0;
+    std::set<std::string> names;
+    for (const Screen& screen : screens()) {
+        names.insert(screen.name + ".txt");
+        const Snapshot now = capture(screen);
+        const std::string text = format(screen, now);
+        const auto old = readFile(fileOf(screen.name));
+        if (old && *old == text) continue;
+        ++changed;
+        std::string error;
+        const auto parsed = old ? parse(*old, error) : std::nullopt;
+        if (!old) {
+            std::cout << "new: " << screen.name << "\n";
+        } else if (!parsed) {
+            std::cout << "rewritten: " << screen.name << " (the old file was not readable: " << error << ")\n";
+        } else {
+            const auto list = differences(parsed->snapshot, now);
+            std::cout << "changed: " << screen.name << " (" << list.size() << " differences"
+                      << (parsed->what != screen.what ? ", and its description" : "") << ")\n";
+            for (const std::string& line : list) std::cout << "  " << line << "\n";
+        }
+        writeFile(fileOf(screen.name), text);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(screensDir())) {
+        if (names.contains(entry.path().filename().string())) continue;
+        std::cout << "removed: " << entry.path().filename().string() << " (no screen of the atlas)\n";
+        std::filesystem::remove(entry.path());
+        ++changed;
+    }
+    std::cout << "atlas: " << screens().size() << " screens, " << changed << " files written or removed\n";
+    return 0;
+}
+
+int html(const std::filesystem::path& out) {
+    std::vector<ParsedFile> files;
+    for (const Screen& screen : screens()) {
+        std::string error;
+        auto file = readScreenFile(screen.name, error);
+        if (!file) {
+            std::cerr << "atlas: " << error << "\n";
+            return 1;
+        }
+        files.push_back(std::move(*file));
+    }
+    if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
+    writeFile(out, htmlPage(files));
+    std::cout << "atlas: " << files.size() << " screens on file://" << std::filesystem::absolute(out).string() << "\n";
+    return 0;
+}
+
+}  // namespace
+}  // namespace tvx::atlas
+
+int main(int argc, char** argv) {
+    const std::string updateFlag = "--atlas-update", htmlFlag = "--atlas-html=";
+    if (argc == 2 && argv[1] == updateFlag) return tvx::atlas::update();
+    if (argc == 2 && std::string(argv[1]).rfind(htmlFlag, 0) == 0)
+        return tvx::atlas::html(std::string(argv[1]).substr(htmlFlag.size()));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
