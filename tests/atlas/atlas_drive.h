@@ -61,6 +61,15 @@ Snapshot lastShownWhere(const test::Driver& d, Predicate predicate, const char* 
     return shown(d);
 }
 
+// The first screen drawn on which `predicate` holds.
+template <typename Predicate>
+Snapshot firstShownWhere(const test::Driver& d, Predicate predicate, const char* what) {
+    for (const auto& p : d.presents())
+        if (predicate(p.screen)) return snapshotOf(p.screen);
+    ADD_FAILURE() << "no screen drawn so far shows " << what << "; the last is\n" << test::dump(d.screen());
+    return shown(d);
+}
+
 }  // namespace tvx::atlas
 
 #define ATLAS_CONCAT_(a, b) a##b
