@@ -15,39 +15,27 @@
 namespace tvx::atlas {
 namespace {
 
-int update() {
+// The screens are captured by the tests themselves, so that a capture that misses its screen
+// fails as it would in make test, and writes nothing.
+int update(int argc, char** argv) {
     std::filesystem::create_directories(screensDir());
-    int changed = 0;
+    setUpdating();
+    ::testing::GTEST_FLAG(filter) = "Atlas/AtlasScreen.*";
+    ::testing::GTEST_FLAG(brief) = true;
+    ::testing::InitGoogleTest(&argc, argv);
+    const int failed = RUN_ALL_TESTS();
     std::set<std::string> names;
-    for (const Screen& screen : screens()) {
-        names.insert(screen.name + ".txt");
-        const Snapshot now = capture(screen);
-        const std::string text = format(screen, now);
-        const auto old = readFile(fileOf(screen.name));
-        if (old && *old == text) continue;
-        ++changed;
-        std::string error;
-        const auto parsed = old ? parse(*old, error) : std::nullopt;
-        if (!old) {
-            std::cout << "new: " << screen.name << "\n";
-        } else if (!parsed) {
-            std::cout << "rewritten: " << screen.name << " (the old file was not readable: " << error << ")\n";
-        } else {
-            const auto list = differences(parsed->snapshot, now);
-            std::cout << "changed: " << screen.name << " (" << list.size() << " differences"
-                      << (parsed->what != screen.what ? ", and its description" : "") << ")\n";
-            for (const std::string& line : list) std::cout << "  " << line << "\n";
-        }
-        writeFile(fileOf(screen.name), text);
-    }
+    for (const Screen& screen : screens()) names.insert(screen.name + ".txt");
+    int removed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(screensDir())) {
         if (names.contains(entry.path().filename().string())) continue;
         std::cout << "removed: " << entry.path().filename().string() << " (no screen of the atlas)\n";
         std::filesystem::remove(entry.path());
-        ++changed;
+        ++removed;
     }
-    std::cout << "atlas: " << screens().size() << " screens, " << changed << " files written or removed\n";
-    return 0;
+    std::cout << "atlas: " << screens().size() << " screens, " << filesWritten() << " files written, " << removed
+              << " removed" << (failed ? "; the screens that failed were not written" : "") << "\n";
+    return failed;
 }
 
 int html(const std::filesystem::path& out) {
@@ -72,7 +60,10 @@ int html(const std::filesystem::path& out) {
 
 int main(int argc, char** argv) {
     const std::string updateFlag = "--atlas-update", htmlFlag = "--atlas-html=";
-    if (argc == 2 && argv[1] == updateFlag) return tvx::atlas::update();
+    if (argc == 2 && argv[1] == updateFlag) {
+        argc = 1;
+        return tvx::atlas::update(argc, argv);
+    }
     if (argc == 2 && std::string(argv[1]).rfind(htmlFlag, 0) == 0)
         return tvx::atlas::html(std::string(argv[1]).substr(htmlFlag.size()));
     ::testing::InitGoogleTest(&argc, argv);

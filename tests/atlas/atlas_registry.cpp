@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <set>
 
 #include "atlas/atlas.h"
@@ -90,6 +91,37 @@ std::optional<ParsedFile> readScreenFile(const std::string& name, std::string& e
         return std::nullopt;
     }
     return parsed;
+}
+
+namespace {
+bool g_updating = false;
+int g_written = 0;
+}  // namespace
+
+void setUpdating() { g_updating = true; }
+bool updating() { return g_updating; }
+int filesWritten() { return g_written; }
+
+void updateFile(const Screen& screen, const Snapshot& now) {
+    const std::string text = format(screen, now);
+    const auto old = readFile(fileOf(screen.name));
+    if (old && *old == text) return;
+    std::string error;
+    const auto parsed = old ? parse(*old, error) : std::nullopt;
+    std::ostringstream out;
+    if (!old) {
+        out << "new: " << screen.name << "\n";
+    } else if (!parsed) {
+        out << "rewritten: " << screen.name << " (the old file was not readable: " << error << ")\n";
+    } else {
+        const auto list = differences(parsed->snapshot, now);
+        out << "changed: " << screen.name << " (" << list.size() << " differences"
+            << (parsed->what != screen.what ? ", and its description" : "") << ")\n";
+        for (const std::string& line : list) out << "  " << line << "\n";
+    }
+    std::cout << out.str() << std::flush;
+    writeFile(fileOf(screen.name), text);
+    ++g_written;
 }
 
 Snapshot capture(const Screen& screen) {

@@ -31,10 +31,15 @@ namespace {
 
 TEST_P(AtlasScreen, IsDrawnAsItsFileHoldsIt) {
     const Screen& screen = GetParam();
+    const Snapshot now = capture(screen);
+    if (HasFailure()) return;  // the capture missed its screen and said so
+    if (updating()) {
+        updateFile(screen, now);
+        return;
+    }
     std::string error;
     const auto file = readScreenFile(screen.name, error);
     ASSERT_TRUE(file) << error;
-    const Snapshot now = capture(screen);
     EXPECT_TRUE(file->snapshot == now) << "the screen " << screen.name << " differs from " << fileOf(screen.name).string()
                                        << " (make atlas-update rewrites the file once the change is meant)\n"
                                        << differenceReport(file->snapshot, now);
