@@ -24,6 +24,7 @@ struct Snapshot {
     std::array<Cell, kScreenColumns * kScreenRows> cells{};
     int cursorColumn = 1, cursorRow = 1;  // screen position
     int cursorStart = 6, cursorEnd = 7;   // scan lines; start with bit 0x20 hides it
+    int rows = kScreenRows;               // fewer only for a terminal smaller than the screen
     bool cursorVisible() const { return (cursorStart & 0x20) == 0; }
     const Cell& at(int column, int row) const { return cells[(row - 1) * kScreenColumns + column - 1]; }
     Cell& at(int column, int row) { return cells[(row - 1) * kScreenColumns + column - 1]; }

@@ -38,8 +38,8 @@ int attributeOf(const Cell& c) { return c.bg << 4 | c.fg; }
 std::map<int, char32_t> legendOf(const Snapshot& s, const Snapshot* more = nullptr) {
     std::map<int, char32_t> legend;
     auto add = [&](const Snapshot& snap) {
-        for (const Cell& c : snap.cells) {
-            int a = attributeOf(c);
+        for (int i = 0; i < snap.rows * kScreenColumns; ++i) {
+            int a = attributeOf(snap.cells[static_cast<std::size_t>(i)]);
             if (legend.contains(a)) continue;
             if (legend.size() == kSymbols.size()) throw std::runtime_error("more colour pairs than legend symbols");
             legend[a] = kSymbols[legend.size()];
@@ -61,10 +61,10 @@ void appendRuler(std::string& out) {
 void appendFoot(std::string& out) { out += "   +" + std::string(kScreenColumns, '-') + "+\n"; }
 
 template <typename CellText>
-void appendGrid(std::string& out, CellText cellText) {
+void appendGrid(std::string& out, int rows, CellText cellText) {
     appendRuler(out);
-    for (int r = 1; r <= kScreenRows; ++r) {
-        char prefix[8];
+    for (int r = 1; r <= rows; ++r) {
+        char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%2d |", r);
         out += prefix;
         for (int c = 1; c <= kScreenColumns; ++c) out += cellText(c, r);
@@ -80,11 +80,11 @@ std::string glyphText(std::uint8_t code) {
 }
 
 void appendCharacters(std::string& out, const Snapshot& s) {
-    appendGrid(out, [&](int c, int r) { return glyphText(s.at(c, r).ch); });
+    appendGrid(out, s.rows, [&](int c, int r) { return glyphText(s.at(c, r).ch); });
 }
 
 void appendAttributes(std::string& out, const Snapshot& s, const std::map<int, char32_t>& legend) {
-    appendGrid(out, [&](int c, int r) {
+    appendGrid(out, s.rows, [&](int c, int r) {
         std::string symbol;
         appendUtf8(symbol, legend.at(attributeOf(s.at(c, r))));
         return symbol;
@@ -151,7 +151,7 @@ std::optional<int> numberAfter(const std::string& line, const std::string& word,
 }
 
 std::optional<std::vector<char32_t>> gridRow(const std::string& line, int row) {
-    char prefix[8];
+    char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%2d |", row);
     if (line.rfind(prefix, 0) != 0) return std::nullopt;
     std::vector<char32_t> out;
@@ -162,9 +162,9 @@ std::optional<std::vector<char32_t>> gridRow(const std::string& line, int row) {
 }
 
 // The index of the line after a grid's heading, ruler and top edge.
-std::optional<std::size_t> gridStart(const std::vector<std::string>& lines, const std::string& heading) {
+std::optional<std::size_t> gridStart(const std::vector<std::string>& lines, const std::string& heading, int rows) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == heading && i + 4 + kScreenRows < lines.size()) return i + 4;
+        if (lines[i] == heading && i + 4 + static_cast<std::size_t>(rows) < lines.size()) return i + 4;
     return std::nullopt;
 }
 
@@ -191,6 +191,7 @@ Snapshot snapshotOf(const TextScreen& screen) {
 
 std::string format(const Screen& screen, const Snapshot& s) {
     std::string out = "screen: " + screen.name + "\nwhat: " + screen.what + "\n" + cursorLine(s);
+    if (s.rows != kScreenRows) out += "rows: " + std::to_string(s.rows) + " (a terminal smaller than the screen)\n";
     out += "\ncharacters\n";
     appendCharacters(out, s);
     const auto legend = legendOf(s);
@@ -222,11 +223,20 @@ std::optional<ParsedFile> parse(const std::string& text, std::string& error) {
     f.snapshot.cursorRow = *row;
     f.snapshot.cursorStart = *start;
     f.snapshot.cursorEnd = *end;
+    if (lines.size() > 3 && lines[3].rfind("rows: ", 0) == 0) {
+        auto rows = numberAfter(lines[3], "rows: ");
+        if (!rows || *rows < 1 || *rows > kScreenRows) {
+            error = "unreadable rows line: " + lines[3];
+            return std::nullopt;
+        }
+        f.snapshot.rows = *rows;
+    }
+    const int rows = f.snapshot.rows;
 
-    auto chars = gridStart(lines, "characters");
+    auto chars = gridStart(lines, "characters", rows);
     std::optional<std::size_t> attrs;
     for (std::size_t i = 0; i < lines.size() && !attrs; ++i)
-        if (lines[i].rfind("attributes", 0) == 0) attrs = gridStart(lines, lines[i]);
+        if (lines[i].rfind("attributes", 0) == 0) attrs = gridStart(lines, lines[i], rows);
     auto legendAt = std::find(lines.begin(), lines.end(), "legend");
     if (!chars || !attrs || legendAt == lines.end()) {
         error = "a file needs the sections characters, attributes and legend";
@@ -243,7 +253,7 @@ std::optional<ParsedFile> parse(const std::string& text, std::string& error) {
         }
         legend[symbol] = *bg << 4 | *fg;
     }
-    for (int r = 1; r <= kScreenRows; ++r) {
+    for (int r = 1; r <= rows; ++r) {
         auto glyphs = gridRow(lines[*chars + static_cast<std::size_t>(r - 1)], r);
         auto symbols = gridRow(lines[*attrs + static_cast<std::size_t>(r - 1)], r);
         if (!glyphs || !symbols) {
@@ -268,7 +278,8 @@ std::optional<ParsedFile> parse(const std::string& text, std::string& error) {
 
 std::vector<std::string> differences(const Snapshot& e, const Snapshot& a) {
     std::vector<std::string> out;
-    for (int r = 1; r <= kScreenRows; ++r)
+    if (e.rows != a.rows) out.push_back("rows " + std::to_string(e.rows) + " -> " + std::to_string(a.rows));
+    for (int r = 1; r <= std::min(e.rows, a.rows); ++r)
         for (int c = 1; c <= kScreenColumns; ++c) {
             const Cell &x = e.at(c, r), &y = a.at(c, r);
             if (x == y) continue;
@@ -296,7 +307,7 @@ std::string differenceReport(const Snapshot& e, const Snapshot& a) {
     appendCharacters(out, a);
     bool colours = false;
     out += "differing cells: c character, f foreground, b background, * more than one\n";
-    appendGrid(out, [&](int c, int r) {
+    appendGrid(out, std::min(e.rows, a.rows), [&](int c, int r) {
         const Cell &x = e.at(c, r), &y = a.at(c, r);
         int kinds = (x.ch != y.ch) + (x.fg != y.fg) + (x.bg != y.bg);
         colours = colours || x.fg != y.fg || x.bg != y.bg;

@@ -36,7 +36,7 @@ std::string styleClass(const Cell& c) { return "f" + std::to_string(c.fg) + " b"
 // The rows as runs of cells of one colour pair; the cursor, where it shows, is a cell of its own.
 std::string gridHtml(const Snapshot& s) {
     std::string out;
-    for (int r = 1; r <= kScreenRows; ++r) {
+    for (int r = 1; r <= s.rows; ++r) {
         int c = 1;
         while (c <= kScreenColumns) {
             const bool cursor = s.cursorVisible() && s.cursorRow == r && s.cursorColumn == c;
@@ -51,7 +51,7 @@ std::string gridHtml(const Snapshot& s) {
             out += "<span class=\"" + styleClass(first) + (cursor ? " cursor" : "") + "\">" + run + "</span>";
             c = end;
         }
-        if (r < kScreenRows) out += "\n";
+        if (r < s.rows) out += "\n";
     }
     return out;
 }
@@ -84,17 +84,17 @@ std::string htmlPage(const std::vector<ParsedFile>& files) {
     for (const ParsedFile& f : files) out += "<a href=\"#" + f.name + "\">" + f.name + "</a> ";
     out += "</nav>\n<main>\n";
     for (const ParsedFile& f : files) {
-        out += "<section class=\"screen\" id=\"" + f.name + "\"><h2>" + f.name + "</h2><p>" + escaped(f.what) +
+        out += "<section class=\"screen\" id=\"" + f.name + "\" data-rows=\"" + std::to_string(f.snapshot.rows) + "\"><h2>" + f.name + "</h2><p>" + escaped(f.what) +
                "</p><pre class=\"grid\">" + gridHtml(f.snapshot) + "</pre></section>\n";
     }
-    // The browser test reads back how many screens were laid out whole: 25 rows of 80 cells.
+    // The browser test reads back how many screens were laid out whole: all their rows of 80 cells.
     out +=
         "</main>\n<script>\n"
         "let whole = 0;\n"
         "for (const s of document.querySelectorAll('section.screen')) {\n"
         "  const g = s.querySelector('pre.grid');\n"
         "  const rows = g.textContent.split('\\n');\n"
-        "  if (g.getBoundingClientRect().height > 0 && rows.length === 25 && rows.every(r => [...r].length === 80)) ++whole;\n"
+        "  if (g.getBoundingClientRect().height > 0 && rows.length === Number(s.dataset.rows) && rows.every(r => [...r].length === 80)) ++whole;\n"
         "}\n"
         "document.body.setAttribute('data-whole-screens', String(whole));\n"
         "</script>\n</body></html>\n";
