@@ -208,7 +208,7 @@ TEST(AtlasPage, AHeadlessBrowserDrawsEveryScreen) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dom.out, m, std::regex("data-whole-screens=\"([0-9]+)\"")))
         << "the page's script did not run";
-    EXPECT_EQ(std::stoul(m[1].str()), screens().size()) << "screens laid out whole as 25 rows of 80 cells";
+    EXPECT_EQ(std::stoul(m[1].str()), screens().size()) << "screens laid out whole, every row of 80 cells";
 
     const std::filesystem::path shot = dir.path() / "atlas.png";
     const ChildRun s = runChild(browser(dir, {"--screenshot=" + shot.string(), "--window-size=1400,1800", url}), 120);
