@@ -44,7 +44,8 @@ struct Screen {
 const std::vector<Screen>& screens();
 
 struct Registration {
-    Registration(int group, std::string name, std::string what, std::function<Snapshot(test::Driver&)> capture);
+    Registration(int group, std::string name, std::string what,
+                 std::function<Snapshot(test::Driver&)> capture);
 };
 
 // The text file of a screen, and back. parse() returns nothing and says why in `error` when

@@ -48,7 +48,9 @@ inline void startProgram(test::Driver& d) { d.start(test::runCalibratedProgram);
 // A capture that finds the program elsewhere than it expects fails its screen with the screen
 // it found.
 inline void expectScreen(const test::Driver& d, bool there, const char* what) {
-    if (!there) ADD_FAILURE() << "the capture did not reach " << what << "; the screen is\n" << test::dump(d.screen());
+    if (!there)
+        ADD_FAILURE() << "the capture did not reach " << what << "; the screen is\n"
+                      << test::dump(d.screen());
 }
 
 // The last screen drawn before `predicate` stopped holding, or the last on which it holds.
@@ -74,8 +76,9 @@ Snapshot firstShownWhere(const test::Driver& d, Predicate predicate, const char*
 
 #define ATLAS_CONCAT_(a, b) a##b
 #define ATLAS_CONCAT(a, b) ATLAS_CONCAT_(a, b)
-#define ATLAS_SCREEN(group, name, what)                                                               \
-    static ::tvx::atlas::Snapshot ATLAS_CONCAT(atlasCapture, __LINE__)(::tvx::test::Driver & d);      \
-    static const ::tvx::atlas::Registration ATLAS_CONCAT(atlasRegistration, __LINE__)(               \
-        group, name, what, ATLAS_CONCAT(atlasCapture, __LINE__));                                     \
-    static ::tvx::atlas::Snapshot ATLAS_CONCAT(atlasCapture, __LINE__)([[maybe_unused]] ::tvx::test::Driver & d)
+#define ATLAS_SCREEN(group, name, what)                                                          \
+    static ::tvx::atlas::Snapshot ATLAS_CONCAT(atlasCapture, __LINE__)(::tvx::test::Driver & d); \
+    static const ::tvx::atlas::Registration ATLAS_CONCAT(atlasRegistration, __LINE__)(           \
+        group, name, what, ATLAS_CONCAT(atlasCapture, __LINE__));                                \
+    static ::tvx::atlas::Snapshot ATLAS_CONCAT(atlasCapture,                                     \
+                                               __LINE__)([[maybe_unused]] ::tvx::test::Driver & d)

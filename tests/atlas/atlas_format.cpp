@@ -41,7 +41,8 @@ std::map<int, char32_t> legendOf(const Snapshot& s, const Snapshot* more = nullp
         for (int i = 0; i < snap.rows * kScreenColumns; ++i) {
             int a = attributeOf(snap.cells[static_cast<std::size_t>(i)]);
             if (legend.contains(a)) continue;
-            if (legend.size() == kSymbols.size()) throw std::runtime_error("more colour pairs than legend symbols");
+            if (legend.size() == kSymbols.size())
+                throw std::runtime_error("more colour pairs than legend symbols");
             legend[a] = kSymbols[legend.size()];
         }
     };
@@ -52,7 +53,8 @@ std::map<int, char32_t> legendOf(const Snapshot& s, const Snapshot* more = nullp
 
 void appendRuler(std::string& out) {
     out += "    ";
-    for (int c = 1; c <= kScreenColumns; ++c) out += (c % 10 == 0) ? static_cast<char>('0' + c / 10 % 10) : ' ';
+    for (int c = 1; c <= kScreenColumns; ++c)
+        out += (c % 10 == 0) ? static_cast<char>('0' + c / 10 % 10) : ' ';
     out += "\n    ";
     for (int c = 1; c <= kScreenColumns; ++c) out += static_cast<char>('0' + c % 10);
     out += "\n   +" + std::string(kScreenColumns, '-') + "+\n";
@@ -104,16 +106,15 @@ std::string legendLine(char32_t symbol, int attribute) {
 void appendLegend(std::string& out, const std::map<int, char32_t>& legend) {
     std::vector<std::pair<char32_t, int>> bySymbol;
     for (auto [attribute, symbol] : legend) bySymbol.emplace_back(symbol, attribute);
-    std::sort(bySymbol.begin(), bySymbol.end(), [](auto a, auto b) {
-        return kSymbols.find(a.first) < kSymbols.find(b.first);
-    });
+    std::sort(bySymbol.begin(), bySymbol.end(),
+              [](auto a, auto b) { return kSymbols.find(a.first) < kSymbols.find(b.first); });
     for (auto [symbol, attribute] : bySymbol) out += legendLine(symbol, attribute);
 }
 
 std::string cursorLine(const Snapshot& s) {
     char line[96];
-    std::snprintf(line, sizeof line, "cursor: column %d, row %d, %s, shape %d-%d\n", s.cursorColumn, s.cursorRow,
-                  s.cursorVisible() ? "visible" : "hidden", s.cursorStart, s.cursorEnd);
+    std::snprintf(line, sizeof line, "cursor: column %d, row %d, %s, shape %d-%d\n", s.cursorColumn,
+                  s.cursorRow, s.cursorVisible() ? "visible" : "hidden", s.cursorStart, s.cursorEnd);
     return line;
 }
 
@@ -162,7 +163,8 @@ std::optional<std::vector<char32_t>> gridRow(const std::string& line, int row) {
 }
 
 // The index of the line after a grid's heading, ruler and top edge.
-std::optional<std::size_t> gridStart(const std::vector<std::string>& lines, const std::string& heading, int rows) {
+std::optional<std::size_t> gridStart(const std::vector<std::string>& lines, const std::string& heading,
+                                     int rows) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i] == heading && i + 4 + static_cast<std::size_t>(rows) < lines.size()) return i + 4;
     return std::nullopt;
@@ -171,10 +173,10 @@ std::optional<std::size_t> gridStart(const std::vector<std::string>& lines, cons
 }  // namespace
 
 const char* colourName(int colour) {
-    static const char* const names[16] = {"black",      "blue",        "green",      "cyan",
-                                          "red",        "magenta",     "brown",      "light grey",
-                                          "dark grey",  "light blue",  "light green", "light cyan",
-                                          "light red",  "light magenta", "yellow",   "white"};
+    static const char* const names[16] = {"black",     "blue",          "green",       "cyan",
+                                          "red",       "magenta",       "brown",       "light grey",
+                                          "dark grey", "light blue",    "light green", "light cyan",
+                                          "light red", "light magenta", "yellow",      "white"};
     return (colour >= 0 && colour < 16) ? names[colour] : "?";
 }
 
@@ -191,7 +193,8 @@ Snapshot snapshotOf(const TextScreen& screen) {
 
 std::string format(const Screen& screen, const Snapshot& s) {
     std::string out = "screen: " + screen.name + "\nwhat: " + screen.what + "\n" + cursorLine(s);
-    if (s.rows != kScreenRows) out += "rows: " + std::to_string(s.rows) + " (a terminal smaller than the screen)\n";
+    if (s.rows != kScreenRows)
+        out += "rows: " + std::to_string(s.rows) + " (a terminal smaller than the screen)\n";
     out += "\ncharacters\n";
     appendCharacters(out, s);
     const auto legend = legendOf(s);
@@ -264,7 +267,8 @@ std::optional<ParsedFile> parse(const std::string& text, std::string& error) {
             int code = codeOfGlyph((*glyphs)[static_cast<std::size_t>(c - 1)]);
             auto a = legend.find((*symbols)[static_cast<std::size_t>(c - 1)]);
             if (code < 0 || a == legend.end()) {
-                error = "cell " + cellName(c, r) + " has a character or an attribute symbol the atlas does not know";
+                error = "cell " + cellName(c, r) +
+                        " has a character or an attribute symbol the atlas does not know";
                 return std::nullopt;
             }
             Cell& cell = f.snapshot.at(c, r);
@@ -294,9 +298,10 @@ std::vector<std::string> differences(const Snapshot& e, const Snapshot& a) {
         out.push_back("cursor position " + cellName(e.cursorColumn, e.cursorRow) + " -> " +
                       cellName(a.cursorColumn, a.cursorRow));
     if (e.cursorStart != a.cursorStart || e.cursorEnd != a.cursorEnd)
-        out.push_back("cursor shape " + std::to_string(e.cursorStart) + "-" + std::to_string(e.cursorEnd) + " (" +
-                      (e.cursorVisible() ? "visible" : "hidden") + ") -> " + std::to_string(a.cursorStart) + "-" +
-                      std::to_string(a.cursorEnd) + " (" + (a.cursorVisible() ? "visible" : "hidden") + ")");
+        out.push_back("cursor shape " + std::to_string(e.cursorStart) + "-" + std::to_string(e.cursorEnd) +
+                      " (" + (e.cursorVisible() ? "visible" : "hidden") + ") -> " +
+                      std::to_string(a.cursorStart) + "-" + std::to_string(a.cursorEnd) + " (" +
+                      (a.cursorVisible() ? "visible" : "hidden") + ")");
     return out;
 }
 

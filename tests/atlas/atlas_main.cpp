@@ -33,8 +33,9 @@ int update(int argc, char** argv) {
         std::filesystem::remove(entry.path());
         ++removed;
     }
-    std::cout << "atlas: " << screens().size() << " screens, " << filesWritten() << " files written, " << removed
-              << " removed" << (failed ? "; the screens that failed were not written" : "") << "\n";
+    std::cout << "atlas: " << screens().size() << " screens, " << filesWritten() << " files written, "
+              << removed << " removed" << (failed ? "; the screens that failed were not written" : "")
+              << "\n";
     return failed;
 }
 
@@ -51,7 +52,8 @@ int html(const std::filesystem::path& out) {
     }
     if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
     writeFile(out, htmlPage(files));
-    std::cout << "atlas: " << files.size() << " screens on file://" << std::filesystem::absolute(out).string() << "\n";
+    std::cout << "atlas: " << files.size() << " screens on file://" << std::filesystem::absolute(out).string()
+              << "\n";
     return 0;
 }
 

@@ -46,7 +46,8 @@ std::string gridHtml(const Snapshot& s) {
             do {
                 run += cellGlyph(s.at(end, r).ch);
                 ++end;
-            } while (!cursor && end <= kScreenColumns && !(s.cursorVisible() && s.cursorRow == r && s.cursorColumn == end) &&
+            } while (!cursor && end <= kScreenColumns &&
+                     !(s.cursorVisible() && s.cursorRow == r && s.cursorColumn == end) &&
                      s.at(end, r).fg == first.fg && s.at(end, r).bg == first.bg);
             out += "<span class=\"" + styleClass(first) + (cursor ? " cursor" : "") + "\">" + run + "</span>";
             c = end;
@@ -65,7 +66,8 @@ std::string htmlPage(const std::vector<ParsedFile>& files) {
         if (i < 8) css += ".b" + std::to_string(i) + "{background:" + kPalette[i] + "}";
     }
     std::string out =
-        "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\">\n<title>TALVOREX: screen atlas</title>\n"
+        "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\">\n<title>TALVOREX: screen "
+        "atlas</title>\n"
         "<style>\n"
         "body{background:#303030;color:#e0e0e0;font-family:sans-serif;margin:16px}\n"
         "nav a{color:#9cf;margin-right:.8em;font-size:12px}\n"
@@ -77,14 +79,14 @@ std::string htmlPage(const std::vector<ParsedFile>& files) {
         "margin:0;display:inline-block;border:1px solid #606060}\n"
         ".cursor{animation:cursor 1s steps(1) infinite}\n"
         "@keyframes cursor{50%{text-decoration:underline}}\n" +
-        css +
-        "\n</style></head>\n<body>\n<h1>TALVOREX: screen atlas (" + std::to_string(files.size()) +
+        css + "\n</style></head>\n<body>\n<h1>TALVOREX: screen atlas (" + std::to_string(files.size()) +
         " screens)</h1>\n<p>Every screen as its file in tests/atlas/screens holds it; a cursor that shows "
         "is underlined in blinks.</p>\n<nav>";
     for (const ParsedFile& f : files) out += "<a href=\"#" + f.name + "\">" + f.name + "</a> ";
     out += "</nav>\n<main>\n";
     for (const ParsedFile& f : files) {
-        out += "<section class=\"screen\" id=\"" + f.name + "\" data-rows=\"" + std::to_string(f.snapshot.rows) + "\"><h2>" + f.name + "</h2><p>" + escaped(f.what) +
+        out += "<section class=\"screen\" id=\"" + f.name + "\" data-rows=\"" +
+               std::to_string(f.snapshot.rows) + "\"><h2>" + f.name + "</h2><p>" + escaped(f.what) +
                "</p><pre class=\"grid\">" + gridHtml(f.snapshot) + "</pre></section>\n";
     }
     // The browser test reads back how many screens were laid out whole: all their rows of 80 cells.
@@ -94,7 +96,8 @@ std::string htmlPage(const std::vector<ParsedFile>& files) {
         "for (const s of document.querySelectorAll('section.screen')) {\n"
         "  const g = s.querySelector('pre.grid');\n"
         "  const rows = g.textContent.split('\\n');\n"
-        "  if (g.getBoundingClientRect().height > 0 && rows.length === Number(s.dataset.rows) && rows.every(r => [...r].length === 80)) ++whole;\n"
+        "  if (g.getBoundingClientRect().height > 0 && rows.length === Number(s.dataset.rows) && "
+        "rows.every(r => [...r].length === 80)) ++whole;\n"
         "}\n"
         "document.body.setAttribute('data-whole-screens', String(whole));\n"
         "</script>\n</body></html>\n";

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <set>
+#include <sstream>
 
 #include "atlas/atlas.h"
 #include "atlas/atlas_files.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace tvx::atlas {
 
@@ -43,11 +41,13 @@ const std::vector<Screen>& screens() {
         std::vector<Screen> out;
         std::set<std::string> names;
         for (Entry& e : entries) {
-            const bool wellFormed = !e.screen.name.empty() && std::all_of(e.screen.name.begin(), e.screen.name.end(), [](char c) {
-                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-            });
+            const bool wellFormed =
+                !e.screen.name.empty() && std::all_of(e.screen.name.begin(), e.screen.name.end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+                });
             if (!wellFormed || !names.insert(e.screen.name).second) {
-                std::cerr << "atlas: screen name \"" << e.screen.name << "\" is not unique or not a-z, 0-9 and -\n";
+                std::cerr << "atlas: screen name \"" << e.screen.name
+                          << "\" is not unique or not a-z, 0-9 and -\n";
                 std::abort();
             }
             out.push_back(std::move(e.screen));

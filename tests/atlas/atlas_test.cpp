@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "atlas/atlas.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +15,6 @@
 #include <regex>
 #include <set>
 
-#include "atlas/atlas.h"
 #include "atlas/atlas_files.h"
 
 namespace tvx::atlas {
@@ -40,9 +40,10 @@ TEST_P(AtlasScreen, IsDrawnAsItsFileHoldsIt) {
     std::string error;
     const auto file = readScreenFile(screen.name, error);
     ASSERT_TRUE(file) << error;
-    EXPECT_TRUE(file->snapshot == now) << "the screen " << screen.name << " differs from " << fileOf(screen.name).string()
-                                       << " (make atlas-update rewrites the file once the change is meant)\n"
-                                       << differenceReport(file->snapshot, now);
+    EXPECT_TRUE(file->snapshot == now)
+        << "the screen " << screen.name << " differs from " << fileOf(screen.name).string()
+        << " (make atlas-update rewrites the file once the change is meant)\n"
+        << differenceReport(file->snapshot, now);
     EXPECT_EQ(file->what, screen.what) << "make atlas-update writes the new description";
 }
 
@@ -134,7 +135,8 @@ ChildRun runChild(const std::vector<std::string>& argv, int seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool timedOut = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -211,7 +213,8 @@ TEST(AtlasPage, AHeadlessBrowserDrawsEveryScreen) {
     EXPECT_EQ(std::stoul(m[1].str()), screens().size()) << "screens laid out whole, every row of 80 cells";
 
     const std::filesystem::path shot = dir.path() / "atlas.png";
-    const ChildRun s = runChild(browser(dir, {"--screenshot=" + shot.string(), "--window-size=1400,1800", url}), 120);
+    const ChildRun s =
+        runChild(browser(dir, {"--screenshot=" + shot.string(), "--window-size=1400,1800", url}), 120);
     ASSERT_EQ(s.status, 0);
     const auto png = readPng(shot);
     ASSERT_TRUE(png) << "no screenshot";

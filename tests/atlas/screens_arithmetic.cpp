@@ -82,7 +82,8 @@ ATLAS_SCREEN(kArithmetic, "game-pause", "a grade-1 game: the pause after the fir
     return shown(d);
 }
 
-ATLAS_SCREEN(kArithmetic, "game-abort-question-in-play", "a grade-1 game: Esc while the second number of task 1 runs") {
+ATLAS_SCREEN(kArithmetic, "game-abort-question-in-play",
+             "a grade-1 game: Esc while the second number of task 1 runs") {
     startGrade(d, "1");
     d.press(key::kReturn);
     d.queueCodesAt(d.now() + 12500, {key::kEsc});
@@ -155,7 +156,8 @@ void endByTwoErrors(test::Driver& d) {
     d.typeLine(std::to_string(test::shownTask(d, 2).result() + 1));
 }
 
-ATLAS_SCREEN(kArithmetic, "game-second-wrong-result", "a grade-1 game: tasks 1 and 2 answered wrong, the second note") {
+ATLAS_SCREEN(kArithmetic, "game-second-wrong-result",
+             "a grade-1 game: tasks 1 and 2 answered wrong, the second note") {
     endByTwoErrors(d);
     return shown(d);
 }
@@ -192,7 +194,8 @@ void playWholeGame(test::Driver& d) {
     }
 }
 
-ATLAS_SCREEN(kArithmetic, "game-end-score", "a whole grade-2 game (task 3 interrupted, sum 9 and result 11 wrong): the score") {
+ATLAS_SCREEN(kArithmetic, "game-end-score",
+             "a whole grade-2 game (task 3 interrupted, sum 9 and result 11 wrong): the score") {
     playWholeGame(d);
     return shown(d);
 }
@@ -210,7 +213,8 @@ ATLAS_SCREEN(kArithmetic, "game-results", "the same game, Return, J: the table o
     return shown(d);
 }
 
-ATLAS_SCREEN(kArithmetic, "game-results-after-two-errors", "a grade-1 game ended by its second error, Return, Return, J") {
+ATLAS_SCREEN(kArithmetic, "game-results-after-two-errors",
+             "a grade-1 game ended by its second error, Return, Return, J") {
     endByTwoErrors(d);
     d.press(key::kReturn);
     d.press(key::kReturn);
@@ -238,13 +242,16 @@ Snapshot runningNumber(test::Driver& d, char op) {
 ATLAS_SCREEN(kArithmetic, "game-running-up", "a grade-2 game: an addition's second number, four steps up") {
     return runningNumber(d, '+');
 }
-ATLAS_SCREEN(kArithmetic, "game-running-down", "a grade-2 game: a subtraction's second number, four steps down") {
+ATLAS_SCREEN(kArithmetic, "game-running-down",
+             "a grade-2 game: a subtraction's second number, four steps down") {
     return runningNumber(d, '-');
 }
-ATLAS_SCREEN(kArithmetic, "game-running-right", "a grade-2 game: a multiplication's second number, four steps right") {
+ATLAS_SCREEN(kArithmetic, "game-running-right",
+             "a grade-2 game: a multiplication's second number, four steps right") {
     return runningNumber(d, '*');
 }
-ATLAS_SCREEN(kArithmetic, "game-running-left", "a grade-2 game: a division's second number, four steps left") {
+ATLAS_SCREEN(kArithmetic, "game-running-left",
+             "a grade-2 game: a division's second number, four steps left") {
     return runningNumber(d, ':');
 }
 

@@ -194,7 +194,8 @@ ATLAS_SCREEN(kBests, "notice-unreadable-letters-file-at-save",
     return shown(d);
 }
 
-ATLAS_SCREEN(kBests, "notice-unreadable-game-file-at-sort", "an empty BEST_Sp.ERG, main menu, S, T, G, P: the sort's notice") {
+ATLAS_SCREEN(kBests, "notice-unreadable-game-file-at-sort",
+             "an empty BEST_Sp.ERG, main menu, S, T, G, P: the sort's notice") {
     breakFile(d, ExerciseKind::Arithmetic);
     startProgram(d);
     d.press(key::kReturn);  // the start's notice
@@ -214,11 +215,13 @@ void writeStoredResults(const std::filesystem::path& dir) {
                          result("12.11./18:45", "---", 75, 38, "-", 0, " "),
                          result("31.12./23:59", utf8ToCp437("JÖRG-8"), 237, 9999, "M", 120, "L"),
                          result("01.01./00:00", "BEN", 4, 1, "m", 7, "E")});
-    test::writeBestFile(dir, K::Windows,
-                        {result("05.03./09:07", "ANNA", 36, 100, "W", 34), result("06.03./10:00", "---", 12, 55, "-", 0)});
+    test::writeBestFile(
+        dir, K::Windows,
+        {result("05.03./09:07", "ANNA", 36, 100, "W", 34), result("06.03./10:00", "---", 12, 55, "-", 0)});
     test::writeBestFile(dir, K::Letters, {result("07.04./11:11", "CARLO", 138, 250, "m", 61)});
     test::writeBestFile(dir, K::Arithmetic,
-                        {result("08.05./12:00", "DORA", 216, 100, "w", 15), result("09.05./13:30", "EMIL", 48, 1234, "M", 99)});
+                        {result("08.05./12:00", "DORA", 216, 100, "w", 15),
+                         result("09.05./13:30", "EMIL", 48, 1234, "M", 99)});
 }
 
 void openList(test::Driver& d, const char* kind) {
@@ -266,7 +269,8 @@ void openLongList(test::Driver& d) {
     d.type("B");
 }
 
-ATLAS_SCREEN(kBests, "list-first-of-two-pages", "17 letter-arithmetic results stored, S, Z, B: the first page") {
+ATLAS_SCREEN(kBests, "list-first-of-two-pages",
+             "17 letter-arithmetic results stored, S, Z, B: the first page") {
     openLongList(d);
     return shown(d);
 }
@@ -300,7 +304,8 @@ ATLAS_SCREEN(kBests, "sort-key-menu-all", "main menu, S, T, A: the keys for all 
     return shown(d);
 }
 
-ATLAS_SCREEN(kBests, "list-memorize-sorted-by-points", "the four memorize results, S, T, M, P, then S, Z, M") {
+ATLAS_SCREEN(kBests, "list-memorize-sorted-by-points",
+             "the four memorize results, S, T, M, P, then S, Z, M") {
     writeStoredResults(d.dir());
     startProgram(d);
     d.type("S");

@@ -36,13 +36,15 @@ ATLAS_SCREEN(kCompetition, "competition-form", "main menu, W, Return: the empty 
     return shown(d);
 }
 
-ATLAS_SCREEN(kCompetition, "competition-form-grade", "the entry form after the kind m of part 1: its grade asked") {
+ATLAS_SCREEN(kCompetition, "competition-form-grade",
+             "the entry form after the kind m of part 1: its grade asked") {
     openForm(d);
     d.typeLine("m");
     return shown(d);
 }
 
-ATLAS_SCREEN(kCompetition, "competition-form-filled", "the entry form with all six parts: m 1, f 1, a, b 1, G 2, a") {
+ATLAS_SCREEN(kCompetition, "competition-form-filled",
+             "the entry form with all six parts: m 1, f 1, a, b 1, G 2, a") {
     fillForm(d, kParts);
     return shown(d);
 }
@@ -60,7 +62,8 @@ void startCompetition(test::Driver& d) {
     d.press(key::kReturn);
 }
 
-ATLAS_SCREEN(kCompetition, "competition-announcement", "the competition started: part 1, memorize grade 1, announced") {
+ATLAS_SCREEN(kCompetition, "competition-announcement",
+             "the competition started: part 1, memorize grade 1, announced") {
     startCompetition(d);
     return shown(d);
 }
@@ -97,7 +100,8 @@ void breakOffAtStartScreen(test::Driver& d) {
     d.press(key::kReturn);  // the exercise's abort notice
 }
 
-ATLAS_SCREEN(kCompetition, "competition-announcement-windows", "the competition after part 1: part 2, windows grade 1, announced") {
+ATLAS_SCREEN(kCompetition, "competition-announcement-windows",
+             "the competition after part 1: part 2, windows grade 1, announced") {
     playCompetition(d);
     return shown(d);
 }
@@ -107,8 +111,8 @@ void playToTheEnd(test::Driver& d) {
     breakOffAtStartScreen(d);  // windows
     d.press(key::kReturn);     // announcement 3: letters
     test::playLetterRun(d, [](int, std::int64_t value) { return std::to_string(value + 1); });
-    d.press(key::kReturn);  // score
-    d.type("N");            // no review
+    d.press(key::kReturn);     // score
+    d.type("N");               // no review
     breakOffAtStartScreen(d);  // the game
 }
 

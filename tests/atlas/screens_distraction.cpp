@@ -59,7 +59,8 @@ void startCapitalsRun(test::Driver& d) {
     expectScreen(d, test::showsCapitalsToLearn(d.screen()), "the countries to learn");
 }
 
-ATLAS_SCREEN(kDistraction, "capitals-to-learn", "a grade-1 run with the capitals of Europe: the three countries") {
+ATLAS_SCREEN(kDistraction, "capitals-to-learn",
+             "a grade-1 run with the capitals of Europe: the three countries") {
     startCapitalsRun(d);
     return shown(d);
 }

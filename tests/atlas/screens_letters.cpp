@@ -51,7 +51,9 @@ Snapshot presentation(test::Driver& d, const char* grade) {
     return shown(d);
 }
 
-ATLAS_SCREEN(kLetters, "letters-values-a-b", "a grade-1 run: A and B while they are shown") { return presentation(d, "1"); }
+ATLAS_SCREEN(kLetters, "letters-values-a-b", "a grade-1 run: A and B while they are shown") {
+    return presentation(d, "1");
+}
 ATLAS_SCREEN(kLetters, "letters-values-a-b-c", "a grade-4 run: A, B and C while they are shown") {
     return presentation(d, "4");
 }
@@ -73,7 +75,8 @@ ATLAS_SCREEN(kLetters, "letters-task-typing", "the first task with 12 typed") {
     return shown(d);
 }
 
-ATLAS_SCREEN(kLetters, "letters-task-refused", "the first task after abc and Return: the line is asked again") {
+ATLAS_SCREEN(kLetters, "letters-task-refused",
+             "the first task after abc and Return: the line is asked again") {
     startGrade(d, "1");
     d.press(key::kReturn);
     d.typeLine("abc");
@@ -114,7 +117,8 @@ ATLAS_SCREEN(kLetters, "letters-review", "the same run, Return, J: each answer b
     return shown(d);
 }
 
-ATLAS_SCREEN(kLetters, "letters-review-grade-8", "a grade-8 run with tasks 2 and 5 wrong: the review with A to D") {
+ATLAS_SCREEN(kLetters, "letters-review-grade-8",
+             "a grade-8 run with tasks 2 and 5 wrong: the review with A to D") {
     playWithTwoWrong(d, "8");
     d.press(key::kReturn);
     d.type("J");

@@ -75,7 +75,8 @@ ATLAS_SCREEN(kMemorize, "memorize-early-key", "a grade-1 run: a key typed while 
     d.press(key::kReturn);
     d.type("x");  // read at the end of the pause
     d.resume();
-    expectScreen(d, d.sleeping() && test::screenContains(d.screen(), "Zu früh gezuckt"), "the early-key notice");
+    expectScreen(d, d.sleeping() && test::screenContains(d.screen(), "Zu früh gezuckt"),
+                 "the early-key notice");
     return shown(d);
 }
 
@@ -86,14 +87,16 @@ ATLAS_SCREEN(kMemorize, "memorize-input", "a grade-1 run: the first string asked
     return shown(d);
 }
 
-ATLAS_SCREEN(kMemorize, "memorize-input-typing", "a grade-1 run: the first string being typed back, 3 4 so far") {
+ATLAS_SCREEN(kMemorize, "memorize-input-typing",
+             "a grade-1 run: the first string being typed back, 3 4 so far") {
     startGradeOne(d);
     d.press(key::kReturn);
     d.type("3 4");
     return shown(d);
 }
 
-ATLAS_SCREEN(kMemorize, "memorize-abort-question-after-pause", "a grade-1 run: Esc while the first string was shown") {
+ATLAS_SCREEN(kMemorize, "memorize-abort-question-after-pause",
+             "a grade-1 run: Esc while the first string was shown") {
     startGradeOne(d);
     d.queueCodesAt(d.now() + 100, {key::kEsc});
     d.press(key::kReturn);
@@ -113,7 +116,8 @@ void playMixedRun(test::Driver& d) {
     });
 }
 
-ATLAS_SCREEN(kMemorize, "memorize-result", "a grade-1 run played with one early key, one wrong symbol and one empty answer") {
+ATLAS_SCREEN(kMemorize, "memorize-result",
+             "a grade-1 run played with one early key, one wrong symbol and one empty answer") {
     playMixedRun(d);
     return shown(d);
 }

@@ -10,7 +10,8 @@ ATLAS_SCREEN(kShell, "main-menu", "the main menu right after the start: distract
     return shown(d);
 }
 
-ATLAS_SCREEN(kShell, "main-menu-distraction-off", "the main menu after the distraction was switched off (R, N)") {
+ATLAS_SCREEN(kShell, "main-menu-distraction-off",
+             "the main menu after the distraction was switched off (R, N)") {
     startProgram(d);
     d.type("R");
     d.type("N");

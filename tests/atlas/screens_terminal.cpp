@@ -19,7 +19,8 @@ int pcColour(const VTermColor& c, int whenDefault) {
     return kPcForAnsi[index & 7] + (index >= 8 ? 8 : 0);
 }
 
-ATLAS_SCREEN(kShell, "too-small-notice", "a terminal of 80x24 that cannot be made larger: the notice instead of the screen") {
+ATLAS_SCREEN(kShell, "too-small-notice",
+             "a terminal of 80x24 that cannot be made larger: the notice instead of the screen") {
     startProgram(d);
     test::PseudoTerminal pty(24, 80);
     TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
@@ -31,8 +32,10 @@ ATLAS_SCREEN(kShell, "too-small-notice", "a terminal of 80x24 that cannot be mad
         for (int c = 1; c <= kScreenColumns; ++c) {
             const VTermScreenCell cell = pty.cell(r, c);
             const int code = cell.chars[0] == 0 ? ' ' : unicodeToCp437(cell.chars[0]);
-            if (code < 0) ADD_FAILURE() << "(" << c << ", " << r << ") shows a character without a CP437 code";
-            s.at(c, r) = {static_cast<std::uint8_t>(code < 0 ? '?' : code), static_cast<std::uint8_t>(pcColour(cell.fg, 7)),
+            if (code < 0)
+                ADD_FAILURE() << "(" << c << ", " << r << ") shows a character without a CP437 code";
+            s.at(c, r) = {static_cast<std::uint8_t>(code < 0 ? '?' : code),
+                          static_cast<std::uint8_t>(pcColour(cell.fg, 7)),
                           static_cast<std::uint8_t>(pcColour(cell.bg, 0) & 0x07)};
         }
     }

@@ -7,14 +7,16 @@
 namespace tvx::atlas {
 namespace {
 
-ATLAS_SCREEN(kTiming, "calibration-notice", "the first start in an empty folder, during the calibration's wait") {
+ATLAS_SCREEN(kTiming, "calibration-notice",
+             "the first start in an empty folder, during the calibration's wait") {
     d.stopAtSleeps(true);
     d.start(runProgram);
     expectScreen(d, d.sleeping(), "the calibration's wait");
     return shown(d);
 }
 
-ATLAS_SCREEN(kTiming, "calibration-done", "the first start in an empty folder, after the calibration's wait") {
+ATLAS_SCREEN(kTiming, "calibration-done",
+             "the first start in an empty folder, after the calibration's wait") {
     d.start(runProgram);
     expectScreen(d, d.waitingForKey(), "the calibration's Return");
     return shown(d);
@@ -31,7 +33,8 @@ void openTimeSetting(test::Driver& d) {
     d.type("Z");
 }
 
-ATLAS_SCREEN(kTiming, "time-setting", "main menu, Z: the value in force and the field waiting for a new one") {
+ATLAS_SCREEN(kTiming, "time-setting",
+             "main menu, Z: the value in force and the field waiting for a new one") {
     openTimeSetting(d);
     return shown(d);
 }
@@ -42,26 +45,30 @@ ATLAS_SCREEN(kTiming, "time-setting-typing", "main menu, Z, 85 typed and not yet
     return shown(d);
 }
 
-ATLAS_SCREEN(kTiming, "time-setting-accepted", "main menu, Z, 85 and Return: the way back and the comparison offered") {
+ATLAS_SCREEN(kTiming, "time-setting-accepted",
+             "main menu, Z, 85 and Return: the way back and the comparison offered") {
     openTimeSetting(d);
     d.typeLine("85");
     return shown(d);
 }
 
-ATLAS_SCREEN(kTiming, "time-setting-refused", "main menu, Z, abc and Return: the screen drawn again for a new value") {
+ATLAS_SCREEN(kTiming, "time-setting-refused",
+             "main menu, Z, abc and Return: the screen drawn again for a new value") {
     openTimeSetting(d);
     d.typeLine("abc");
     return shown(d);
 }
 
-ATLAS_SCREEN(kTiming, "standard-wait-comparison", "main menu, Z, 85, Return, S: the explanation before the comparison") {
+ATLAS_SCREEN(kTiming, "standard-wait-comparison",
+             "main menu, Z, 85, Return, S: the explanation before the comparison") {
     openTimeSetting(d);
     d.typeLine("85");
     d.type("S");
     return shown(d);
 }
 
-ATLAS_SCREEN(kTiming, "standard-wait-comparison-running", "main menu, Z, 85, Return, S, Return: during the standard wait") {
+ATLAS_SCREEN(kTiming, "standard-wait-comparison-running",
+             "main menu, Z, 85, Return, S, Return: during the standard wait") {
     openTimeSetting(d);
     d.typeLine("85");
     d.type("S");
@@ -71,7 +78,8 @@ ATLAS_SCREEN(kTiming, "standard-wait-comparison-running", "main menu, Z, 85, Ret
     return shown(d);
 }
 
-ATLAS_SCREEN(kTiming, "standard-wait-comparison-result", "main menu, Z, 85, Return, S, Return: the seconds measured") {
+ATLAS_SCREEN(kTiming, "standard-wait-comparison-result",
+             "main menu, Z, 85, Return, S, Return: the seconds measured") {
     openTimeSetting(d);
     d.typeLine("85");
     d.type("S");

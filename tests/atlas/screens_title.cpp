@@ -36,14 +36,16 @@ Snapshot textCellsOfTheLastPicture(test::Driver& d) {
     return s;
 }
 
-ATLAS_SCREEN(kTitle, "title-in-symbols", "the finished title at 640x480, as a terminal without pixel graphics shows its texts") {
+ATLAS_SCREEN(kTitle, "title-in-symbols",
+             "the finished title at 640x480, as a terminal without pixel graphics shows its texts") {
     d.backend().setPictureSupport(true);
     d.start(test::runCalibratedProgram);
     expectScreen(d, d.waitingForKey() && !d.backend().pictures().empty(), "the title waiting for Return");
     return textCellsOfTheLastPicture(d);
 }
 
-ATLAS_SCREEN(kTitle, "plain-title-in-symbols", "the plain title of a 640x350 display, as a terminal without pixel graphics shows its texts") {
+ATLAS_SCREEN(kTitle, "plain-title-in-symbols",
+             "the plain title of a 640x350 display, as a terminal without pixel graphics shows its texts") {
     d.backend().setPictureSupport(true);
     d.start([](Session& s) { return titleScreen(s, {640, 350}) ? 0 : 1; });
     return textCellsOfTheLastPicture(d);

@@ -68,7 +68,8 @@ void playFourWindows(test::Driver& d) {
 
 ATLAS_SCREEN(kWindows, "windows-four-shown", "a grade-1 run: window 2 of the cross showing its digit") {
     playFourWindows(d);
-    return firstShownWhere(d, [](const TextScreen& s) { return test::openWindow(s) == 2; }, "window 2 open");
+    return firstShownWhere(
+        d, [](const TextScreen& s) { return test::openWindow(s) == 2; }, "window 2 open");
 }
 
 ATLAS_SCREEN(kWindows, "windows-four-request", "a grade-1 run: the request after the four windows") {
@@ -89,7 +90,8 @@ ATLAS_SCREEN(kWindows, "windows-four-input-typing", "a grade-1 run: window 2 ask
     return shown(d);
 }
 
-ATLAS_SCREEN(kWindows, "windows-four-evaluation", "a grade-1 run, one answer wrong and one empty: the first task's evaluation") {
+ATLAS_SCREEN(kWindows, "windows-four-evaluation",
+             "a grade-1 run, one answer wrong and one empty: the first task's evaluation") {
     playFourWindows(d);
     return shown(d);
 }
@@ -129,12 +131,14 @@ bool showsEmptyWindow(const TextScreen& s) {
     return k > 0 && test::trimmed(test::windowLine(s, k)).empty();
 }
 
-ATLAS_SCREEN(kWindows, "windows-nine-shown-digit", "a grade-2 run: the first window of the grid that shows a digit") {
+ATLAS_SCREEN(kWindows, "windows-nine-shown-digit",
+             "a grade-2 run: the first window of the grid that shows a digit") {
     playNineWindows(d);
     return firstShownWhere(d, showsDigit, "a window with a digit");
 }
 
-ATLAS_SCREEN(kWindows, "windows-nine-shown-empty", "a grade-2 run: the first window of the grid shown empty") {
+ATLAS_SCREEN(kWindows, "windows-nine-shown-empty",
+             "a grade-2 run: the first window of the grid shown empty") {
     playNineWindows(d);
     return firstShownWhere(d, showsEmptyWindow, "an empty window");
 }
@@ -163,7 +167,8 @@ ATLAS_SCREEN(kWindows, "windows-nine-summary", "the same run after the three eva
     return shown(d);
 }
 
-ATLAS_SCREEN(kWindows, "windows-random-order-evaluation", "a grade-3 run typed back: the first task's evaluation") {
+ATLAS_SCREEN(kWindows, "windows-random-order-evaluation",
+             "a grade-3 run typed back: the first task's evaluation") {
     startGrade(d, "3");
     test::playWindowsRun(d, false);
     return shown(d);
