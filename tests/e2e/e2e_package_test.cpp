@@ -259,6 +259,10 @@ TEST_F(Package, ItHoldsTheProgramItsDataAndItsLauncherInDebiansLayoutForGames) {
         const fs::path icon = root() / ("usr/share/icons/hicolor/" + std::to_string(size) + "x" +
                                         std::to_string(size) + "/apps/talvorex.png");
         EXPECT_EQ(pngSize(icon), std::make_pair(size, size)) << icon;
+        // Colour type 6: red, green, blue and opacity; the title's black ground is see-through.
+        const std::string header = fileText(icon).substr(0, 26);
+        ASSERT_EQ(header.size(), 26u) << icon;
+        EXPECT_EQ(header[25], '\x06') << icon;
     }
     EXPECT_EQ(fs::read_symlink(dataDir() / "HANDBUCH.TXT"), "Handbuch.TXT");
     EXPECT_EQ(fileText(dataDir() / "Handbuch.TXT"), fileText(fs::path(TVX_SOURCE_DIR) / "Handbuch.TXT"));
