@@ -5,8 +5,9 @@
 # make install   builds the trainer for release in build-install/ and installs it stripped,
 #                with its data, the manual, the man page and the launcher; PREFIX=/dir
 #                installs there (/usr/local without it, on every call), DESTDIR=/dir stages
-# make deb       builds the Debian package from a copy of the sources in build-deb/ and
-#                leaves it in dist/
+# make uninstall removes what make install put under the same PREFIX and DESTDIR
+# make deb       builds the Debian source and binary packages from a copy of the sources in
+#                build-deb/ and leaves the whole upload in dist/
 # make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
 # make soak      runs the soak test for SOAK_KEYS random keys (default 2000000) from SOAK_SEED
 # make atlas     draws every screen of the screen atlas on one HTML page, build/atlas/index.html
@@ -28,7 +29,7 @@ SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
 SANITIZE_CXX ?= clang++-16
 
-.PHONY: atlas atlas-update atlas-tests run test build build-asan build-fuzz fuzz soak deps program install deb bench clean
+.PHONY: atlas atlas-update atlas-tests run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench clean
 
 deps:
 	@./tools/ensure-deps
@@ -78,7 +79,11 @@ install:
 	  -DCMAKE_INSTALL_PREFIX="$$(realpath -m -- "$${PREFIX:-/usr/local}")" >/dev/null
 	@cmake --build $(BUILD_INSTALL) -j $(JOBS) >$(BUILD_INSTALL)/install-build.log 2>&1 \
 	  || { cat $(BUILD_INSTALL)/install-build.log; exit 1; }
-	@cmake --install $(BUILD_INSTALL) --strip
+	@./tools/install-talvorex install $(BUILD_INSTALL)
+
+# Removes what make install put under this PREFIX and DESTDIR, from the list it kept.
+uninstall:
+	@./tools/install-talvorex uninstall $(BUILD_INSTALL)
 
 deb:
 	@./tools/ensure-deps package

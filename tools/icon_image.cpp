@@ -15,15 +15,16 @@ namespace tvx {
 
 namespace {
 
-std::uint32_t colourAt(const Picture& p, int x, int y) {
-    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return p.palette[0];
-    return p.palette[p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
-                              static_cast<std::size_t>(x)]];
+// The colour number at a pixel; beyond the edges the picture is background (0).
+int colourNumberAt(const Picture& p, int x, int y) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return 0;
+    return p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                    static_cast<std::size_t>(x)];
 }
 
 // Encodes in a frame of its own: libpng reports errors by longjmp, which must not cross
 // anything with a destructor.
-const char* encodePng(std::FILE* out, const RgbImage& image, png_bytep* rows) {
+const char* encodePng(std::FILE* out, const RgbaImage& image, png_bytep* rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return "libpng could not start";
     png_infop info = png_create_info_struct(png);
@@ -37,7 +38,7 @@ const char* encodePng(std::FILE* out, const RgbImage& image, png_bytep* rows) {
     }
     png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -67,8 +68,8 @@ Square iconSquare(const Picture& title) {
     return {start.cx - kSide / 2, start.cy + start.ry + kMargin - kSide, kSide};
 }
 
-RgbImage scaledSquare(const Picture& picture, Square square, int size) {
-    RgbImage icon{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 3)};
+RgbaImage scaledSquare(const Picture& picture, Square square, int size) {
+    RgbaImage icon{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
     // In units of 1/size of a picture pixel, picture pixel i spans [i size, (i + 1) size) and
     // icon pixel o spans [o side, (o + 1) side): the overlaps are whole numbers.
     const long long side = square.side;
@@ -78,34 +79,40 @@ RgbImage scaledSquare(const Picture& picture, Square square, int size) {
     };
     for (int oy = 0; oy < size; ++oy) {
         for (int ox = 0; ox < size; ++ox) {
-            long long sum[3] = {0, 0, 0};
+            long long sum[3] = {0, 0, 0}, motif = 0;
             const long long x0 = ox * side, x1 = x0 + side, y0 = oy * side, y1 = y0 + side;
             for (long long py = y0 / size; py * size < y1; ++py) {
                 const long long wy = overlap(py * size, (py + 1) * size, y0, y1);
                 for (long long px = x0 / size; px * size < x1; ++px) {
+                    const int number = colourNumberAt(picture, square.x + static_cast<int>(px),
+                                                      square.y + static_cast<int>(py));
+                    if (number == 0) continue;
                     const long long w = wy * overlap(px * size, (px + 1) * size, x0, x1);
-                    const std::uint32_t c =
-                        colourAt(picture, square.x + static_cast<int>(px), square.y + static_cast<int>(py));
+                    const std::uint32_t c = picture.palette[static_cast<std::size_t>(number)];
                     sum[0] += w * ((c >> 16) & 0xFF);
                     sum[1] += w * ((c >> 8) & 0xFF);
                     sum[2] += w * (c & 0xFF);
+                    motif += w;
                 }
             }
-            const std::size_t at = (static_cast<std::size_t>(oy) * size + ox) * 3;
+            const std::size_t at = (static_cast<std::size_t>(oy) * size + ox) * 4;
+            const long long opacity = (motif * 255 + side * side / 2) / (side * side);
+            if (opacity == 0) continue;  // see-through, and black as every such pixel
             for (int k = 0; k < 3; ++k)
-                icon.rgb[at + k] = static_cast<std::uint8_t>((sum[k] + side * side / 2) / (side * side));
+                icon.rgba[at + k] = static_cast<std::uint8_t>((sum[k] + motif / 2) / motif);
+            icon.rgba[at + 3] = static_cast<std::uint8_t>(opacity);
         }
     }
     return icon;
 }
 
-bool writePng(const std::filesystem::path& file, const RgbImage& image, std::string& error) {
+bool writePng(const std::filesystem::path& file, const RgbaImage& image, std::string& error) {
     std::filesystem::path part = file;
     part += ".part";
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[static_cast<std::size_t>(y)] =
-            const_cast<png_bytep>(image.rgb.data()) + static_cast<std::size_t>(y) * image.width * 3;
+            const_cast<png_bytep>(image.rgba.data()) + static_cast<std::size_t>(y) * image.width * 4;
     std::FILE* out = std::fopen(part.c_str(), "wb");
     if (out == nullptr) {
         error = part.string() + ": " + std::generic_category().message(errno);

@@ -12,10 +12,10 @@
 
 namespace tvx {
 
-// 8 bits per channel, red green blue, row by row.
-struct RgbImage {
+// 8 bits per channel, red green blue and opacity (not premultiplied), row by row.
+struct RgbaImage {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> rgba;
 };
 
 // The animated title as it stands when complete, drawn by the title's own code on a console
@@ -30,12 +30,15 @@ struct Square {
 // The part of the title the icon shows: the thirteen comets flying out from their start.
 Square iconSquare(const Picture& title);
 
-// `square` of the picture scaled to size x size: each pixel of the icon is the mean colour of
-// the part of the picture it covers, so thin lines fade instead of vanishing or flickering.
-RgbImage scaledSquare(const Picture& picture, Square square, int size);
+// `square` of the picture scaled to size x size on a transparent background: the picture's
+// background (colour 0, and everything beyond its edges) is see-through. Each pixel of the
+// icon is as opaque as the share of the part it covers that the motif takes, in the mean
+// colour of that motif, so thin lines fade instead of vanishing or flickering, and their
+// edges do not darken towards the background.
+RgbaImage scaledSquare(const Picture& picture, Square square, int size);
 
-// Writes the image as an 8-bit RGB PNG through libpng. On failure: false and why in `error`;
+// Writes the image as an 8-bit RGBA PNG through libpng. On failure: false and why in `error`;
 // no file is left behind.
-bool writePng(const std::filesystem::path& file, const RgbImage& image, std::string& error);
+bool writePng(const std::filesystem::path& file, const RgbaImage& image, std::string& error);
 
 }  // namespace tvx

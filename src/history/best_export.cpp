@@ -10,12 +10,17 @@ namespace tvx {
 
 namespace {
 
-// Quoted when a spreadsheet would otherwise split it or drop its blanks.
+// Quoted when a spreadsheet would otherwise split it or drop its blanks. A text a spreadsheet
+// would take for a formula (a name "=1+2") gets an apostrophe in front, which marks it as text;
+// blanks before it count too, as a spreadsheet told to trim them would drop them first.
 std::string csvField(std::string_view utf8) {
-    const bool quote = utf8.find_first_of(",\"") != std::string_view::npos ||
+    const std::size_t first = utf8.find_first_not_of(' ');
+    const bool formula = first != std::string_view::npos &&
+                         std::string_view("=+-@\t\r").find(utf8[first]) != std::string_view::npos;
+    const bool quote = formula || utf8.find_first_of(",\"") != std::string_view::npos ||
                        (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' '));
     if (!quote) return std::string(utf8);
-    std::string out = "\"";
+    std::string out = formula ? "\"'" : "\"";
     for (char c : utf8) {
         if (c == '"') out += '"';
         out += c;
@@ -54,18 +59,16 @@ int exportBestValues(const std::filesystem::path& dataDir, std::ostream& out, st
         if (read.code == ioerror::kFileNotFound) continue;
         if (read.fileRecords > limit) {
             err << "talvorex: " << name << " ist mit über " << (kMaxExportBytes >> 20)
-                << " MB zu groß für eine Bestwert-Datei und wird übersprungen.\n";
+                << " MB zu groß für Bestwerte, übersprungen.\n";
             code = 1;
             continue;
         }
         if (read.code != 0) {
             if (read.code == ioerror::kDiskRead) {
-                err << "talvorex: " << name
-                    << " ist beschädigt (leer oder mit unvollständigem Datensatz) und "
-                    << "wird übersprungen.\n";
+                err << "talvorex: " << name << " ist beschädigt (leer oder unvollständig), übersprungen.\n";
             } else {
                 err << "talvorex: " << name << " ist nicht lesbar (Fehler " << read.code
-                    << ") und wird übersprungen.\n";
+                    << "), übersprungen.\n";
             }
             code = 1;
             continue;

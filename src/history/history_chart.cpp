@@ -481,9 +481,8 @@ int showHistory(const std::vector<std::string>& args, const std::filesystem::pat
             err << "talvorex: VERLAUF.CSV ist nicht lesbar (" << file.error << ").\n";
             return 1;
         case HistoryFile::Status::TooLarge:
-            err << "talvorex: VERLAUF.CSV ist mit " << file.size
-                << " Bytes zu groß für einen Verlauf (höchstens " << kMaxHistoryBytes
-                << " Bytes) und wird nicht gelesen.\n";
+            err << "talvorex: VERLAUF.CSV ist mit über " << (kMaxHistoryBytes >> 20)
+                << " MiB zu groß für einen Verlauf.\n";
             return 1;
         case HistoryFile::Status::Read: out << renderHistory(file.data, only, style, today); break;
     }

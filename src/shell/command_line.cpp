@@ -25,36 +25,37 @@ namespace {
 constexpr std::string_view kHelp =
     "Aufruf: talvorex [-C VERZEICHNIS] [OPTION]\n"
     "\n"
-    "TALVOREX ist ein Konzentrations- und Gedächtnistrainer für eine Person an einem\n"
-    "Farbterminal von 80x25 Zeichen: Zeichenketten merken und wiedergeben, Ziffern in\n"
-    "Fenstern merken, mit Buchstaben rechnen und ein Spiel mit den Grundrechenarten, dazu\n"
-    "Störfragen, Wettbewerbe und gespeicherte Bestwerte.\n"
+    "TALVOREX ist ein Konzentrations- und Gedächtnistrainer für eine Person an\n"
+    "einem Farbterminal von 80x25 Zeichen: Zeichenketten merken und wiedergeben,\n"
+    "Ziffern in Fenstern merken, mit Buchstaben rechnen und ein Spiel mit den\n"
+    "Grundrechenarten, dazu Störfragen, Wettbewerbe und gespeicherte Bestwerte.\n"
     "\n"
-    "Ohne Option startet das Programm im aktuellen Verzeichnis, mit -C in VERZEICHNIS, und\n"
-    "hält dort seine Dateien: die Bestwerte BEST_Mer.ERG, BEST_M_F.ERG, BEST_bu.ERG und\n"
-    "BEST_Sp.ERG, das Protokoll ERGEBNIS.TXT, die Zeiteinstellung ZEIT.TVX und den Verlauf\n"
-    "aller Läufe VERLAUF.CSV. Aus dem Menü der Arbeitsumgebung gestartet, arbeitet es in\n"
-    "~/.local/share/talvorex.\n"
-    "Beim ersten Start in einem Verzeichnis misst es etwa eine halbe Minute lang die\n"
-    "Geschwindigkeit des Rechners.\n"
-    "Die Hauptstädte (Hauptst.TVX) und das Handbuch (Handbuch.TXT) sucht es zuerst dort,\n"
-    "dann in\n"
+    "Ohne Option startet das Programm im aktuellen Verzeichnis, mit -C in\n"
+    "VERZEICHNIS, und hält dort seine Dateien: die Bestwerte BEST_Mer.ERG,\n"
+    "BEST_M_F.ERG, BEST_bu.ERG und BEST_Sp.ERG, das Protokoll ERGEBNIS.TXT, die\n"
+    "Zeiteinstellung ZEIT.TVX und den Verlauf aller Läufe VERLAUF.CSV. Aus dem\n"
+    "Menü der Arbeitsumgebung gestartet, arbeitet es in ~/.local/share/talvorex\n"
+    "(oder in $XDG_DATA_HOME/talvorex, wenn XDG_DATA_HOME gesetzt ist).\n"
+    "Beim ersten Start in einem Verzeichnis misst es etwa eine halbe Minute lang\n"
+    "die Geschwindigkeit des Rechners.\n"
+    "Die Hauptstädte (Hauptst.TVX) und das Handbuch (Handbuch.TXT) sucht es\n"
+    "zuerst dort, dann in\n"
     "{data}"
     "\n"
     "Optionen:\n"
     "  -C, --ordner VERZEICHNIS\n"
-    "                  in VERZEICHNIS arbeiten, vor allem anderen; fehlt es, wird es\n"
-    "                  angelegt (nur für den eigenen Benutzer lesbar)\n"
+    "                  in VERZEICHNIS arbeiten, vor allem anderen; fehlt es, wird\n"
+    "                  es angelegt (nur für den eigenen Benutzer lesbar)\n"
     "  -h, --help      diese Hilfe zeigen\n"
     "      --version   Name und Version des Programms zeigen\n"
-    "      --handbuch  das Handbuch lesen (mit $PAGER, sonst mit less, sonst als Text)\n"
+    "      --handbuch  das Handbuch lesen (mit $PAGER, sonst less, sonst als Text)\n"
     "      --verlauf [M|F|B|G]\n"
-    "                  den Verlauf aller Läufe als Bild, für jede Übungsart oder nur\n"
-    "                  für eine (M, F, B oder G)\n"
+    "                  den Verlauf aller Läufe als Bild, für jede Übungsart oder\n"
+    "                  nur für eine (M, F, B oder G)\n"
     "      --export    die gespeicherten Bestwerte als CSV ausgeben\n"
     "\n"
-    "Im Programm wählen Buchstaben und Ziffern in den Menüs, RETURN geht weiter, Esc führt\n"
-    "zurück oder bricht eine Übung ab. Alles Weitere steht im Handbuch.\n";
+    "Im Programm wählen Buchstaben und Ziffern in den Menüs, RETURN geht weiter,\n"
+    "Esc führt zurück oder bricht eine Übung ab. Alles Weitere steht im Handbuch.\n";
 
 // One UTF-8 character at the start of `text` that may be shown as it is: its length, or 0.
 std::size_t showableUtf8(std::string_view text) {
@@ -77,7 +78,7 @@ void writeText(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 
 
 void refuse(std::string_view what, std::string_view argument) {
     std::string line = "talvorex: " + std::string(what) + " \xE2\x80\x9E" + printableText(argument) +
-                       "\xE2\x80\x9C (talvorex --help zeigt die Optionen)\n";
+                       "\xE2\x80\x9C (siehe talvorex --help)\n";
     writeText(stderr, line);
 }
 
@@ -119,9 +120,8 @@ int showManual(std::span<const std::filesystem::path> installedDataDirs) {
     dirs.insert(dirs.end(), installedDataDirs.begin(), installedDataDirs.end());
     std::optional<std::filesystem::path> manual = findDataFileIn(dirs, kManualNames);
     if (!manual) {
-        writeText(stderr,
-                  "talvorex: Handbuch.TXT ist weder im aktuellen Verzeichnis noch in diesen zu finden:\n" +
-                      directoryList(installedDataDirs));
+        writeText(stderr, "talvorex: Handbuch.TXT fehlt im aktuellen Verzeichnis und in diesen:\n" +
+                              directoryList(installedDataDirs));
         return 1;
     }
     // Into a pipe or a file the manual goes as it is; only a person at a terminal gets a pager.
@@ -138,20 +138,20 @@ std::string reasonFor(int error) {
     switch (error) {
         case EACCES:
         case EPERM: return "keine Berechtigung";
-        case ENOENT: return "ein Teil des Pfades fehlt";
+        case ENOENT: return "ein Pfadteil fehlt";
         case ENOTDIR:
-        case EEXIST: return "ein Teil des Pfades ist kein Verzeichnis";
+        case EEXIST: return "ein Pfadteil ist kein Verzeichnis";
         case EROFS: return "das Dateisystem ist nur lesbar";
         case ENOSPC:
         case EDQUOT: return "kein Platz mehr";
         case ENAMETOOLONG: return "der Name ist zu lang";
-        case ELOOP: return "zu viele symbolische Verknüpfungen";
+        case ELOOP: return "zu viele Verknüpfungen";
         default: return std::strerror(error);
     }
 }
 
 void refuseFolder(const std::string& folder, std::string_view failed, int error) {
-    writeText(stderr, "talvorex: Verzeichnis \xE2\x80\x9E" + printableText(folder) +
+    writeText(stderr, "talvorex: \xE2\x80\x9E" + printableText(folder) +
                           "\xE2\x80\x9C l\xC3\xA4sst sich nicht " + std::string(failed) + ": " +
                           reasonFor(error) + "\n");
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,7 +61,7 @@ std::vector<std::string> entries(const std::filesystem::path& dir) {
 }
 
 TEST(CommandLine, EveryOptionAnswersInAnEmptyDirectoryAndLeavesItEmpty) {
-    const std::string refusalEnd = "\xE2\x80\x9C (talvorex --help zeigt die Optionen)\n";
+    const std::string refusalEnd = "\xE2\x80\x9C (siehe talvorex --help)\n";
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -93,6 +94,67 @@ TEST(CommandLine, EveryOptionAnswersInAnEmptyDirectoryAndLeavesItEmpty) {
             EXPECT_NE(o.out.find(c.outContains), std::string::npos) << o.out;
         EXPECT_EQ(o.err, c.err);
         EXPECT_TRUE(entries(dir.path()).empty());
+    }
+}
+
+// Columns of a line of UTF-8 text: every character of these texts takes one.
+std::size_t columnsOf(const std::string& line) {
+    return static_cast<std::size_t>(std::count_if(
+        line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Every line an option writes fits an 80-column terminal with a column to spare, so none wraps:
+// the help, the version, every refusal and every failure, with short arguments and names. A
+// line that is a directory alone ("  /usr/...") stays whole, however long the path.
+TEST(CommandLine, EveryLineOfEveryAnswerFitsInSeventyNineColumns) {
+    namespace fs = std::filesystem;
+    TempDir place;
+    std::ofstream(place.path() / "file") << "x";
+    // Files that --export and --verlauf skip: an empty one, a folder, one far too large, a
+    // history line that cannot be read, a history far too large.
+    const fs::path damaged = place.path() / "damaged", huge = place.path() / "huge";
+    fs::create_directory(damaged);
+    fs::create_directory(huge);
+    std::ofstream(damaged / "BEST_Mer.ERG");
+    fs::create_directory(damaged / "BEST_M_F.ERG");
+    std::ofstream(damaged / "BEST_bu.ERG");
+    fs::resize_file(damaged / "BEST_bu.ERG", 2u << 20);
+    std::ofstream(damaged / "VERLAUF.CSV") << "kaputt\n";
+    std::ofstream(huge / "VERLAUF.CSV");
+    fs::resize_file(huge / "VERLAUF.CSV", 129u << 20);
+    const std::vector<std::string> calls[] = {
+        {"--help"},
+        {"-h"},
+        {"--version"},
+        {"--bogus"},
+        {"spielen"},
+        {"--help", "--verlauff"},
+        {"-C"},
+        {"-C", ""},
+        {"--ordner="},
+        {"-C", "a", "-C", "b"},
+        {"-C", "file/x"},
+        {"-C", "file"},
+        {"--handbuch"},
+        {"--verlauf"},
+        {"--verlauf", "X"},
+        {"--verlauf", "M", "F"},
+        {"--export", "x"},
+        {"-C", "damaged", "--export"},
+        {"-C", "damaged", "--verlauf"},
+        {"-C", "huge", "--verlauf"},
+    };
+    for (const std::vector<std::string>& args : calls) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const Outcome o = runIn(place.path(), args);
+        EXPECT_FALSE(o.out.empty() && o.err.empty());
+        for (const std::string& text : {o.out, o.err}) {
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("  /", 0) == 0) continue;
+                EXPECT_LE(columnsOf(line), 79u) << line;
+            }
+        }
     }
 }
 

@@ -115,8 +115,7 @@ void expectRefusedAndNothingTouched(const fs::path& place, const Refusal& r,
     EXPECT_EQ(tree(place), before);
 }
 
-const std::string kOpen = "talvorex: Verzeichnis \xE2\x80\x9E",
-                  kClose = "\xE2\x80\x9C l\xC3\xA4sst sich nicht ";
+const std::string kOpen = "talvorex: \xE2\x80\x9E", kClose = "\xE2\x80\x9C l\xC3\xA4sst sich nicht ";
 
 TEST(WorkingFolder, AFolderThatCannotBeMadeIsRefusedWithOneLineAndWhatWasMadeOnTheWayIsGoneAgain) {
     TempDir place;
@@ -124,17 +123,16 @@ TEST(WorkingFolder, AFolderThatCannotBeMadeIsRefusedWithOneLineAndWhatWasMadeOnT
     const std::string longName(300, 'x');
     const Refusal cases[] = {
         {"a file on the way", "-C file/x --version",
-         kOpen + "file/x" + kClose + "anlegen: ein Teil des Pfades ist kein Verzeichnis\n"},
+         kOpen + "file/x" + kClose + "anlegen: ein Pfadteil ist kein Verzeichnis\n"},
         {"the folder is a file", "-C file",
-         kOpen + "file" + kClose + "anlegen: ein Teil des Pfades ist kein Verzeichnis\n"},
+         kOpen + "file" + kClose + "anlegen: ein Pfadteil ist kein Verzeichnis\n"},
         {"a name too long below new folders", "-C new/newer/" + longName,
          kOpen + "new/newer/" + longName + kClose + "anlegen: der Name ist zu lang\n"},
         // What came from outside never reaches the terminal as a command.
         {"control characters", "-C \"$(printf 'file/\\033[2J')\"",
-         kOpen + "file/\\x1B[2J" + kClose + "anlegen: ein Teil des Pfades ist kein Verzeichnis\n"},
+         kOpen + "file/\\x1B[2J" + kClose + "anlegen: ein Pfadteil ist kein Verzeichnis\n"},
         {"no folder after the option", "--export -C",
-         "talvorex: Verzeichnis fehlt nach \xE2\x80\x9E-C\xE2\x80\x9C (talvorex --help zeigt die "
-         "Optionen)\n"},
+         "talvorex: Verzeichnis fehlt nach \xE2\x80\x9E-C\xE2\x80\x9C (siehe talvorex --help)\n"},
     };
     for (const Refusal& r : cases) expectRefusedAndNothingTouched(place.path(), r);
 }

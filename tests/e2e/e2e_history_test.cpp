@@ -237,15 +237,12 @@ TEST(EndToEndHistory, HugeFilesEndTheOptionsWithOneLineAndExitCodeOne) {
     const std::string run =
         "cd " + shellQuoted(dir.path().string()) + " && env LANG=C.UTF-8 " + shellQuoted(TALVOREX_BINARY);
     int code = -1;
-    EXPECT_EQ(
-        runCommand(run + " --verlauf 2>&1 >/dev/null </dev/null", &code),
-        "talvorex: VERLAUF.CSV ist mit 1099511627776 Bytes zu groß für einen Verlauf (höchstens 134217728 "
-        "Bytes) und wird nicht gelesen.\n");
+    EXPECT_EQ(runCommand(run + " --verlauf 2>&1 >/dev/null </dev/null", &code),
+              "talvorex: VERLAUF.CSV ist mit über 128 MiB zu groß für einen Verlauf.\n");
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(
-        runCommand(run + " --export 2>&1 </dev/null", &code),
-        "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
-        "talvorex: BEST_Mer.ERG ist mit über 1 MB zu groß für eine Bestwert-Datei und wird übersprungen.\n");
+    EXPECT_EQ(runCommand(run + " --export 2>&1 </dev/null", &code),
+              "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
+              "talvorex: BEST_Mer.ERG ist mit über 1 MB zu groß für Bestwerte, übersprungen.\n");
     EXPECT_EQ(code, 1);
 }
 

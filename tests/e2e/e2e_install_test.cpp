@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,16 +29,50 @@ namespace fs = std::filesystem;
 // would run the backquoted command.
 constexpr const char* kAwkwardName = "stage 'q' \"dq\" `touch HACKED` ;x";
 
-// `make install` with these variables (none of them read as shell code); its output and exit code.
-std::string makeInstall(const std::string& variables, int* exitCode) {
+// `make install` or another target with these variables (none of them read as shell code);
+// its output and exit code.
+std::string makeTarget(const std::string& target, const std::string& variables, int* exitCode) {
     // The make running these tests must not hand its jobserver or its variables on.
     const fs::path tree = fs::path(TVX_BUILD_DIR) / "install-tree";
     return runCommand("cd " + shellQuoted(TVX_SOURCE_DIR) + " && flock " +
                           shellQuoted(tree.string() + ".lock") +
-                          " env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u PREFIX -u DESTDIR make install JOBS=8 "
-                          "BUILD_INSTALL=" +
-                          shellQuoted(tree.string()) + " " + variables + " 2>&1",
+                          " env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u PREFIX -u DESTDIR make " + target +
+                          " JOBS=8 BUILD_INSTALL=" + shellQuoted(tree.string()) + " " + variables + " 2>&1",
                       exitCode);
+}
+
+std::string makeInstall(const std::string& variables, int* exitCode) {
+    return makeTarget("install", variables, exitCode);
+}
+
+// The man page as installed: the source's, dated by the newest entry of debian/changelog.
+std::string datedManPage() {
+    const fs::path source(TVX_SOURCE_DIR);
+    std::string date =
+        runCommand("dpkg-parsechangelog -l " + shellQuoted((source / "debian/changelog").string()) +
+                   " -S Date | LC_ALL=C awk '{ print $2, $3, $4 }'");
+    date = runCommand("LC_ALL=C date -u -d " + shellQuoted(date.substr(0, date.find('\n'))) + " +%F");
+    std::string page = fileText(source / "doc/talvorex.6");
+    const std::string undated = "\n.TH TALVOREX 6 \"\" ";
+    const std::size_t at = page.find(undated);
+    if (at == std::string::npos || date.size() != 11) return {};
+    return page.replace(at, undated.size(), "\n.TH TALVOREX 6 \"" + date.substr(0, 10) + "\" ");
+}
+
+// Every file, link and directory below `dir` with what it holds, to compare a tree with itself.
+std::map<std::string, std::string> treeWithContents(const fs::path& dir) {
+    std::map<std::string, std::string> tree;
+    if (!fs::exists(dir)) return tree;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = e.path().lexically_relative(dir).string();
+        if (e.is_symlink())
+            tree[name] = "link " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            tree[name] = "directory";
+        else
+            tree[name] = fileText(e.path());
+    }
+    return tree;
 }
 
 class Installed : public ::testing::Test {
@@ -87,7 +122,9 @@ TEST_F(Installed, MakeInstallPutsExactlyTheProgramItsDataTheManualTheManPageAndT
     // The name the time-setting screen uses leads to the same file.
     EXPECT_TRUE(fs::is_symlink(dataDir() / "HANDBUCH.TXT"));
     EXPECT_EQ(fs::read_symlink(dataDir() / "HANDBUCH.TXT"), "Handbuch.TXT");
-    EXPECT_EQ(fileText(prefix() / "share/man/man6/talvorex.6"), fileText(source / "doc/talvorex.6"));
+    const std::string manPage = datedManPage();
+    ASSERT_FALSE(manPage.empty());
+    EXPECT_EQ(fileText(prefix() / "share/man/man6/talvorex.6"), manPage);
     EXPECT_EQ(fileText(dataDir() / "Hauptst.TVX"), fileText(fs::path(TVX_BUILD_DIR) / "Hauptst.TVX"));
     EXPECT_FALSE(fs::exists(stage_->path() / "HACKED"));
 }
@@ -117,6 +154,61 @@ TEST_F(Installed, APrefixGivenOnceDoesNotStickToTheNextInstallation) {
     ASSERT_EQ(code, 0) << log;
     EXPECT_TRUE(fs::exists(stage / "usr" / "local" / "bin" / "talvorex"));
     EXPECT_FALSE(fs::exists(stage / prefix.relative_path())) << log;
+}
+
+// Two installations side by side, each with its own list: removing one leaves its prefix as it
+// was before, with what was there already, and the other whole. A file changed since the
+// installation is named and kept, and with it the folders it needs.
+TEST_F(Installed, MakeUninstallRemovesExactlyWhatItsInstallationPutThereAndNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(expectInstalled());
+    TempDir place;
+    // The first prefix holds files of its own, in folders the installation uses as well; the
+    // second and its parent are made by the installation.
+    const fs::path first = place.path() / "first prefix", second = place.path() / "second" / "prefix";
+    fs::create_directories(first / "bin");
+    std::ofstream(first / "bin" / "other-program") << "#!/bin/sh\n";
+    fs::create_directories(first / "share/talvorex");
+    std::ofstream(first / "share/talvorex/Notizen.txt") << "schon da\n";
+    const auto before = treeWithContents(place.path());
+    const std::string firstPrefix = "PREFIX=" + shellQuoted(first.string()),
+                      secondPrefix = "PREFIX=" + shellQuoted(second.string());
+    int code = -1;
+    std::string log = makeInstall(firstPrefix, &code);
+    ASSERT_EQ(code, 0) << log;
+    log = makeInstall(secondPrefix, &code);
+    ASSERT_EQ(code, 0) << log;
+    const auto secondInstalled = treeWithContents(second);
+    EXPECT_TRUE(fs::exists(first / "bin/talvorex"));
+    EXPECT_TRUE(secondInstalled.count("bin/talvorex"));
+
+    // The second installation did not take the first one's list.
+    log = makeTarget("uninstall", firstPrefix, &code);
+    EXPECT_EQ(code, 0) << log;
+    auto expected = before;
+    expected["second"] = "directory";
+    expected["second/prefix"] = "directory";
+    for (const auto& [name, content] : secondInstalled) expected["second/prefix/" + name] = content;
+    EXPECT_EQ(treeWithContents(place.path()), expected);
+    log = makeTarget("uninstall", firstPrefix, &code);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(log.find("make uninstall: nothing was installed from "), std::string::npos) << log;
+
+    const fs::path changed = second / "share/talvorex/Hauptst.TVX";
+    std::ofstream(changed, std::ios::app) << "eigene Länder";
+    log = makeTarget("uninstall", secondPrefix, &code);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(log.find("left in place:\n  " + changed.string() + "\n"), std::string::npos) << log;
+    expected = before;
+    for (const char* folder :
+         {"second", "second/prefix", "second/prefix/share", "second/prefix/share/talvorex"})
+        expected[folder] = "directory";
+    expected["second/prefix/share/talvorex/Hauptst.TVX"] = fileText(changed);
+    EXPECT_EQ(treeWithContents(place.path()), expected);
+    // Once it is gone, the list that was kept removes the folders it made.
+    fs::remove(changed);
+    log = makeTarget("uninstall", secondPrefix, &code);
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_EQ(treeWithContents(place.path()), before);
 }
 
 TEST_F(Installed, StartedInAnEmptyDirectoryTheBinaryReadsTheCapitalsInstalledBesideIt) {

@@ -106,12 +106,30 @@ std::vector<std::string> execWords(const std::string& value) {
     return words;
 }
 
+// The files of one kind in `dir`, by name.
+std::set<std::string> namesIn(const fs::path& dir, const std::string& extension = "") {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (extension.empty() || e.path().extension() == extension) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::string trimmed(std::string text) { return text.substr(0, text.find_last_not_of('\n') + 1); }
+
+// A field of the newest entry of the project's debian/changelog.
+std::string changelogField(const std::string& name) {
+    const fs::path changelog = fs::path(TVX_SOURCE_DIR) / "debian/changelog";
+    return trimmed(runCommand("dpkg-parsechangelog -l " + shellQuoted(changelog.string()) + " -S " + name));
+}
+
 class Package : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(TVX_PACKAGE_DIR, ec))
-            if (e.path().extension() == ".deb") deb_ = e.path();
+            if (e.path().extension() == ".deb" && e.path().filename().string().rfind("talvorex_", 0) == 0)
+                deb_ = e.path();
         root_ = std::make_unique<TempDir>();
         unpackLog_ = runCommand(
             "dpkg-deb -x " + shellQuoted(deb_.string()) + " " + shellQuoted(root_->path().string()) + " 2>&1",
@@ -150,26 +168,73 @@ std::unique_ptr<TempDir> Package::root_;
 std::string Package::unpackLog_;
 int Package::unpackCode_ = -1;
 
+// The whole upload: the source package and both binary packages, as lintian sees them
+// together through the .changes, with every tag it has, the pedantic ones too.
 TEST_F(Package, DebiansToolsFindNoErrorAndNoWarning) {
     ASSERT_NO_FATAL_FAILURE(expectUnpacked());
+    const std::set<std::string> changes = namesIn(TVX_PACKAGE_DIR, ".changes");
+    ASSERT_EQ(changes.size(), 1u) << TVX_PACKAGE_DIR;
     int code = -1;
     const std::string lintian =
-        runCommand("lintian --fail-on error,warning " + shellQuoted(deb_.string()) + " 2>&1", &code);
+        runCommand("lintian -EvIL +pedantic --show-overrides --fail-on error,warning " +
+                       shellQuoted((fs::path(TVX_PACKAGE_DIR) / *changes.begin()).string()) + " 2>&1",
+                   &code);
     EXPECT_EQ(code, 0) << lintian;
     std::istringstream lines(lintian);
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+    // The source package was read too: its one override (the fuzz corpus) shows.
+    EXPECT_NE(lintian.find("O: talvorex source: "), std::string::npos) << lintian;
 
     const std::string desktop =
         runCommand("desktop-file-validate " + shellQuoted(desktopFile().string()) + " 2>&1", &code);
     EXPECT_EQ(code, 0) << desktop;
-    EXPECT_EQ(desktop.find("error:"), std::string::npos) << desktop;
-    EXPECT_EQ(desktop.find("warning:"), std::string::npos) << desktop;
+    EXPECT_EQ(desktop, "");
 
     const fs::path metainfo = root() / "usr/share/metainfo/org.talvorex.talvorex.metainfo.xml";
     const std::string appstream =
         runCommand("appstreamcli validate --no-net " + shellQuoted(metainfo.string()) + " 2>&1", &code);
     EXPECT_EQ(code, 0) << appstream;
+}
+
+TEST_F(Package, TheWholeUploadLiesTogetherInItsFolder) {
+    const std::string version = changelogField("Version"),
+                      arch = trimmed(runCommand("dpkg --print-architecture"));
+    ASSERT_FALSE(version.empty());
+    const std::string binaries = "_" + version + "_" + arch;
+    const std::set<std::string> upload{
+        "talvorex_" + version + ".dsc",       "talvorex_" + version + ".tar.xz",
+        "talvorex" + binaries + ".buildinfo", "talvorex" + binaries + ".changes",
+        "talvorex" + binaries + ".deb",       "talvorex-dbgsym" + binaries + ".deb"};
+    EXPECT_EQ(namesIn(TVX_PACKAGE_DIR), upload);
+
+    // The .changes names every other file of the upload (lintian has checked their sums).
+    std::istringstream changes(fileText(fs::path(TVX_PACKAGE_DIR) / ("talvorex" + binaries + ".changes")));
+    std::set<std::string> named{"talvorex" + binaries + ".changes"};
+    std::string architecture;
+    bool inFiles = false;
+    for (std::string line; std::getline(changes, line);) {
+        if (line.rfind("Architecture: ", 0) == 0) architecture = line.substr(14);
+        if (inFiles && line.rfind(" ", 0) == 0)
+            named.insert(line.substr(line.rfind(' ') + 1));
+        else
+            inFiles = line == "Files:";
+    }
+    EXPECT_EQ(named, upload);
+    EXPECT_EQ(architecture, "source " + arch);
+}
+
+// Two checkouts at different paths, with different times, umask and time zone, build the same
+// bytes.
+TEST_F(Package, TwoBuildsFromCheckoutsAtDifferentPathsGiveTheSameBinaryPackages) {
+    const std::set<std::string> debs = namesIn(TVX_PACKAGE_DIR, ".deb");
+    ASSERT_EQ(debs.size(), 2u) << TVX_PACKAGE_DIR;
+    EXPECT_EQ(namesIn(TVX_PACKAGE_ELSEWHERE_DIR, ".deb"), debs);
+    for (const std::string& deb : debs) {
+        const std::string here = fileText(fs::path(TVX_PACKAGE_DIR) / deb);
+        EXPECT_FALSE(here.empty()) << deb;
+        EXPECT_TRUE(here == fileText(fs::path(TVX_PACKAGE_ELSEWHERE_DIR) / deb)) << deb << " differs";
+    }
 }
 
 TEST_F(Package, ItHoldsTheProgramItsDataAndItsLauncherInDebiansLayoutForGames) {
@@ -182,7 +247,8 @@ TEST_F(Package, ItHoldsTheProgramItsDataAndItsLauncherInDebiansLayoutForGames) {
                                    "usr/share/applications/org.talvorex.talvorex.desktop",
                                    "usr/share/metainfo/org.talvorex.talvorex.metainfo.xml",
                                    "usr/share/doc/talvorex/copyright",
-                                   "usr/share/doc/talvorex/changelog.gz"};
+                                   "usr/share/doc/talvorex/changelog.gz",
+                                   "usr/share/doc/talvorex/README.Debian"};
     const int sizes[] = {48, 64, 128, 256};
     for (int size : sizes)
         expected.insert("usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
@@ -193,6 +259,10 @@ TEST_F(Package, ItHoldsTheProgramItsDataAndItsLauncherInDebiansLayoutForGames) {
         const fs::path icon = root() / ("usr/share/icons/hicolor/" + std::to_string(size) + "x" +
                                         std::to_string(size) + "/apps/talvorex.png");
         EXPECT_EQ(pngSize(icon), std::make_pair(size, size)) << icon;
+        // Colour type 6: red, green, blue and opacity; the title's black ground is see-through.
+        const std::string header = fileText(icon).substr(0, 26);
+        ASSERT_EQ(header.size(), 26u) << icon;
+        EXPECT_EQ(header[25], '\x06') << icon;
     }
     EXPECT_EQ(fs::read_symlink(dataDir() / "HANDBUCH.TXT"), "Handbuch.TXT");
     EXPECT_EQ(fileText(dataDir() / "Handbuch.TXT"), fileText(fs::path(TVX_SOURCE_DIR) / "Handbuch.TXT"));
@@ -213,7 +283,44 @@ TEST_F(Package, ItHoldsTheProgramItsDataAndItsLauncherInDebiansLayoutForGames) {
     EXPECT_EQ(sections.find(".debug_"), std::string::npos) << sections;
 
     EXPECT_EQ(desktopValue(desktopFile(), "Terminal"), "true");
-    EXPECT_EQ(desktopValue(desktopFile(), "Categories"), "Game;Education;");
+    EXPECT_EQ(desktopValue(desktopFile(), "Categories"), "Game;LogicGame;");
+}
+
+// What a user of the package reads: where the manual is, where the files go, under which
+// licence, and since when.
+TEST_F(Package, ItsDocumentationNamesTheManualTheDataFolderAndTheLicence) {
+    ASSERT_NO_FATAL_FAILURE(expectUnpacked());
+    const std::string readme = fileText(root() / "usr/share/doc/talvorex/README.Debian");
+    const std::string manual = "/usr/share/games/talvorex/Handbuch.TXT";
+    EXPECT_NE(readme.find("\n    " + manual + "\n"), std::string::npos) << readme;
+    EXPECT_TRUE(fs::is_regular_file(root() / manual.substr(1)));
+    EXPECT_NE(readme.find("talvorex --handbuch"), std::string::npos) << readme;
+
+    // The man page is dated by the newest changelog entry ("Fri, 25 Dec 2026 22:00:00 +0000").
+    std::istringstream date(changelogField("Date"));
+    std::string weekday, day, month, year;
+    date >> weekday >> day >> month >> year;
+    const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    ASSERT_EQ(month.size(), 3u);
+    const std::size_t m = months.find(month) / 3 + 1;
+    const std::string iso = year + (m < 10 ? "-0" : "-") + std::to_string(m) + (day.size() == 1 ? "-0" : "-") + day;
+    const fs::path manPage = root() / "usr/share/man/man6/talvorex.6.gz";
+    const std::string page = runCommand("zcat " + shellQuoted(manPage.string()));
+    EXPECT_NE(page.find("\n.TH TALVOREX 6 \"" + iso + "\" "), std::string::npos) << page.substr(0, 200);
+
+    // Where the launcher keeps the files, also when XDG_DATA_HOME moves them.
+    TempDir empty;
+    int code = -1;
+    const std::string metainfo = fileText(root() / "usr/share/metainfo/org.talvorex.talvorex.metainfo.xml");
+    for (const std::string& text : {runUnpacked(empty.path(), "--help", &code), page, metainfo,
+                                    fileText(dataDir() / "Handbuch.TXT"), readme})
+        EXPECT_NE(text.find("$XDG_DATA_HOME/talvorex"), std::string::npos) << text.substr(0, 200);
+
+    const std::string copyright = fileText(root() / "usr/share/doc/talvorex/copyright");
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: "), std::string::npos);
+    EXPECT_NE(copyright.find("\nLicense: GPL-3+\n"), std::string::npos);
+    EXPECT_NE(copyright.find("\"/usr/share/common-licenses/GPL-3\""), std::string::npos);
+    EXPECT_NE(metainfo.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
 }
 
 TEST_F(Package, TheUnpackedProgramAnswersAndFindsItsDataInItsOwnTree) {

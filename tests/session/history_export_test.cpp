@@ -51,13 +51,49 @@ TEST(ExportBestValues, EveryStoredResultAsCsvWithNamesInUtf8) {
     EXPECT_EQ(e.out,
               "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
               "M,05.03./09:07,MÜLLER,m,30,T,95,100\n"
-              "M,21.12./09:00,---,-,,,82,4\n"
+              "M,21.12./09:00,\"'---\",\"'-\",,,82,4\n"
               "M,01.01./10:00,\"O\"\"NEIL,J\",w,120,E,7,9999\n"
               "M,02.01./11:00,\" \",M,45,,12,100\n"
               "M,03.01./12:00,B•LL←[2J,m,1,,1,1\n"
               "B,01.01./10:00,P1,m,30,,1,100\n"
               "B,01.01./10:00,P2,m,30,,2,100\n"
               "G,24.12./18:00,ÄÖÜßé,W,9,,216,150\n");
+}
+
+// A spreadsheet takes a text that starts with =, +, -, @, a tab or a carriage return for a
+// formula: such a text goes out quoted, with an apostrophe in front that marks it as text.
+TEST(ExportBestValues, ATextASpreadsheetWouldTakeForAFormulaIsMarkedAsTextAndNumbersStayNumbers) {
+    struct Case {
+        const char* name;  // CP437, at most 8 characters
+        std::string field;
+    };
+    const Case cases[] = {
+        {"=1+2", "\"'=1+2\""},
+        {"+49 171", "\"'+49 171\""},
+        {"-2+3", "\"'-2+3\""},
+        {"@SUM(A)", "\"'@SUM(A)\""},
+        {"=A1,B1", "\"'=A1,B1\""},
+        {"=\"x\"", "\"'=\"\"x\"\"\""},
+        // Blanks in front are dropped by a spreadsheet told to trim them.
+        {"  =1", "\"'  =1\""},
+        {"1=1", "1=1"},
+        {"A-B", "A-B"},
+        // A tab or a carriage return in a record shows as its PC glyph, which is no formula.
+        {"\t=1", "○=1"},
+        {"\r=1", "♪=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        test::writeBestFile(dir.path(), ExerciseKind::Arithmetic,
+                            {result("24.12./18:00", c.name, -5, 150, "w", 9)});
+        const Exported e = exportFrom(dir.path());
+        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(e.out, std::string(kExportHeader) + "\nG,24.12./18:00," + c.field + ",w,9,,-5,150\n");
+    }
+    // The other texts of a record are marked the same way; the numbers never are.
+    EXPECT_EQ(exportLine(ExerciseKind::Memorize, result("05.03./09:07", "=1+2", -237, 100, "+", 30, "@")),
+              "M,05.03./09:07,\"'=1+2\",\"'+\",30,\"'@\",-237,100");
 }
 
 TEST(ExportBestValues, DamagedFilesAreNamedAndSkippedMissingOnesHoldNothing) {
@@ -77,11 +113,9 @@ TEST(ExportBestValues, DamagedFilesAreNamedAndSkippedMissingOnesHoldNothing) {
               "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
               "M,01.01./10:00,P1,m,30,,1,100\n");
     EXPECT_EQ(e.err,
-              "talvorex: BEST_M_F.ERG ist beschädigt (leer oder mit unvollständigem Datensatz) und wird "
-              "übersprungen.\n"
-              "talvorex: BEST_bu.ERG ist beschädigt (leer oder mit unvollständigem Datensatz) und wird "
-              "übersprungen.\n"
-              "talvorex: BEST_Sp.ERG ist nicht lesbar (Fehler 5) und wird übersprungen.\n");
+              "talvorex: BEST_M_F.ERG ist beschädigt (leer oder unvollständig), übersprungen.\n"
+              "talvorex: BEST_bu.ERG ist beschädigt (leer oder unvollständig), übersprungen.\n"
+              "talvorex: BEST_Sp.ERG ist nicht lesbar (Fehler 5), übersprungen.\n");
     EXPECT_EQ(filesIn(dir.path()), before);
     EXPECT_EQ(test::fileBytes(test::bestPath(dir.path(), ExerciseKind::Windows)), torn);
 
@@ -126,8 +160,7 @@ TEST(ExportBestValues, AFileTooLargeToBeABestValuesFileIsNamedAndSkipped) {
         if (c.refused) {
             EXPECT_EQ(e.code, 1);
             EXPECT_EQ(e.err,
-                      "talvorex: BEST_Mer.ERG ist mit über 1 MB zu groß für eine Bestwert-Datei und wird "
-                      "übersprungen.\n");
+                      "talvorex: BEST_Mer.ERG ist mit über 1 MB zu groß für Bestwerte, übersprungen.\n");
             EXPECT_EQ(e.out.find("\nM,"), std::string::npos);
         } else {
             EXPECT_EQ(e.code, 0);

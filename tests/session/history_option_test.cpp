@@ -87,9 +87,7 @@ TEST(ShowHistoryOption, AFileTooLargeToBeAHistoryIsRefusedInOneLine) {
         if (c.refused) {
             EXPECT_EQ(shown.code, 1);
             EXPECT_EQ(shown.out, "");
-            EXPECT_EQ(shown.err, "talvorex: VERLAUF.CSV ist mit " + std::to_string(c.size) +
-                                     " Bytes zu groß für einen Verlauf (höchstens 134217728 Bytes) und wird "
-                                     "nicht gelesen.\n");
+            EXPECT_EQ(shown.err, "talvorex: VERLAUF.CSV ist mit über 128 MiB zu groß für einen Verlauf.\n");
         } else {
             // The zeros after the run are one unreadable line, read piece by piece.
             EXPECT_EQ(shown.code, 0);

@@ -76,7 +76,7 @@ TEST(FolderOption, IsTakenOutWhereverItStandsAndLeavesTheOtherArgumentsInOrder) 
 
 TEST(FolderOption, AMissingEmptyOrSecondFolderIsRefusedWithOneLine) {
     const std::string second = "talvorex: zweites Verzeichnis \xE2\x80\x9E";
-    const std::string end = "\xE2\x80\x9C (talvorex --help zeigt die Optionen)\n";
+    const std::string end = "\xE2\x80\x9C (siehe talvorex --help)\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;
