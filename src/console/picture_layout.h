@@ -23,6 +23,18 @@ struct PictureLayout {
 PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWidth, int cellHeight,
                                bool pixelGraphics, int pictureWidth, int pictureHeight);
 
+// The characters a picture in symbols is drawn with, as ranges of code points: the blank and
+// the block elements that the fonts of terminals contain (xterm's fixed fonts, DejaVu Sans
+// Mono), so that no box stands for a missing glyph; the shades are left out, they blend
+// colours the picture does not have. The Linux console takes the halves and the full block,
+// which every PC font has among its CP437 characters.
+struct SymbolRange {
+    char32_t first, last;
+};
+inline constexpr SymbolRange kPictureSymbols[] = {{0x20, 0x20}, {0x2580, 0x2590}, {0x2594, 0x259F}};
+inline constexpr SymbolRange kConsoleSymbols[] = {{0x20, 0x20},     {0x2580, 0x2580}, {0x2584, 0x2584},
+                                                  {0x2588, 0x2588}, {0x258C, 0x258C}, {0x2590, 0x2590}};
+
 // One character of a picture's text as a cell, column and row counted from 0 inside the
 // layout's cells; the background is the picture's.
 struct PictureTextCell {

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,22 @@ std::vector<std::uint8_t> rgbImage(const ColourImage& image, const Picture& pic)
         rgb.push_back(static_cast<std::uint8_t>(colour));
     }
     return rgb;
+}
+
+// The pixels as libchafa takes them for symbols: RGBA, opaque. Four bytes a pixel keep every
+// row a whole number of words long; rows of packed RGB whose length is no multiple of four
+// it reads askew, and the picture comes out sheared.
+std::vector<std::uint8_t> rgbaImage(const ColourImage& image, const Picture& pic) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(image.colours.size() * 4);
+    for (std::uint8_t c : image.colours) {
+        const std::uint32_t colour = pic.palette[c];
+        rgba.push_back(static_cast<std::uint8_t>(colour >> 16));
+        rgba.push_back(static_cast<std::uint8_t>(colour >> 8));
+        rgba.push_back(static_cast<std::uint8_t>(colour));
+        rgba.push_back(0xFF);
+    }
+    return rgba;
 }
 
 // A sixel image of the picture's own sixteen colours: libsixel encodes the colour numbers as
@@ -363,17 +380,11 @@ void TerminalBackend::drawPicture() {
         chafa_canvas_config_set_pixel_mode(config, mode);
         chafa_canvas_config_set_canvas_mode(config, p.canvasMode);
         if (pixels) chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+        // The symbols by code point, not by the library's tags, which may grow with a version.
         ChafaSymbolMap* symbols = chafa_symbol_map_new();
-        if (p.linuxConsole) {
-            // The console's font has the half blocks, not the finer ones.
-            chafa_symbol_map_add_by_tags(
-                symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID |
-                                                      CHAFA_SYMBOL_TAG_SPACE));
-        } else {
-            chafa_symbol_map_add_by_tags(
-                symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-            chafa_symbol_map_remove_by_tags(symbols, CHAFA_SYMBOL_TAG_WIDE);
-        }
+        for (const SymbolRange& r : p.linuxConsole ? std::span<const SymbolRange>(kConsoleSymbols)
+                                                   : std::span<const SymbolRange>(kPictureSymbols))
+            chafa_symbol_map_add_by_range(symbols, r.first, r.last);
         chafa_canvas_config_set_symbol_map(config, symbols);
         chafa_symbol_map_unref(symbols);
         p.canvas = chafa_canvas_new(config);
@@ -383,9 +394,9 @@ void TerminalBackend::drawPicture() {
         p.cellHeight = cellHeight;
     }
 
-    const std::vector<std::uint8_t> rgb = rgbImage(image, pic);
-    chafa_canvas_draw_all_pixels(p.canvas, CHAFA_PIXEL_RGB8, rgb.data(), image.width, image.height,
-                                 image.width * 3);
+    const std::vector<std::uint8_t> rgba = rgbaImage(image, pic);
+    chafa_canvas_draw_all_pixels(p.canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), image.width,
+                                 image.height, image.width * 4);
     GString* printed = chafa_canvas_print(p.canvas, p.termInfo);
     std::string_view text(printed->str, printed->len);
 
