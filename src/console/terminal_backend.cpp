@@ -35,12 +35,14 @@ namespace {
 // Asked once, in one write, before curses starts. A terminal that knows DEC private mode 2026
 // holds its display between the brackets, so a frame never shows half drawn. The kitty
 // graphics query is answered only where that protocol is known; CSI 16 t and 14 t give the
-// cell size and the text area in pixels. The DA1 request goes last: every terminal answers it,
-// in order, so its answer ends the wait early, and it names sixel graphics as attribute 4.
+// cell size and the text area in pixels; XTSMGRAPHICS the largest sixel image. The DA1
+// request goes last: every terminal answers it, in order, so its answer ends the wait early,
+// and it names sixel graphics as attribute 4.
 constexpr char kSyncQuery[] = "\033[?2026$p";
 constexpr char kKittyQuery[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
 constexpr std::string_view kKittyQueryId = "i=31";
 constexpr char kCellSizeQuery[] = "\033[16t\033[14t";
+constexpr char kSixelSizeQuery[] = "\033[?2;1;0S";
 constexpr char kAttributesQuery[] = "\033[c";
 // Answers that come after the bounded wait are still taken in, not seen as keys, for this long.
 constexpr std::int64_t kLateAnswersNs = 3'000'000'000;
@@ -212,6 +214,16 @@ Scan scanControlSequence(std::string_view in, std::size_t& length, TerminalReply
         length = i + 2;
         return Scan::Answer;
     }
+    if (isPrivate && in[i] == 'S') {
+        // "2;0;width;height": item 2 (the sixel geometry), status 0 (success).
+        const std::vector<int> n = numbersOf(params);
+        if (n.size() == 4 && n[0] == 2 && n[1] == 0 && n[2] > 0 && n[3] > 0) {
+            reply.sixelMaxWidth = n[2];
+            reply.sixelMaxHeight = n[3];
+        }
+        length = i + 1;
+        return Scan::Answer;
+    }
     if (!isPrivate && in[i] == 't') {
         const std::vector<int> n = numbersOf(params);
         if (n.size() == 3 && n[0] == 6) {
@@ -364,6 +376,7 @@ std::string terminalQueries(bool askSync, bool askGraphics, bool askCellSize) {
     if (askGraphics) {
         queries += kKittyQuery;
         if (askCellSize) queries += kCellSizeQuery;
+        queries += kSixelSizeQuery;
     }
     if (!askSync && !askGraphics) return queries;
     return queries + kAttributesQuery;

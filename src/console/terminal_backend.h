@@ -31,7 +31,8 @@ struct TerminalOptions {
 };
 
 // What a terminal answered to the start-up queries (synchronized output, kitty graphics, the
-// cell size in pixels, and last the primary device attributes, which every terminal answers).
+// cell size in pixels, the largest sixel image, and last the primary device attributes, which
+// every terminal answers).
 struct TerminalReply {
     bool complete = false;              // the device attributes came back, so nothing more will
     bool syncSupported = false;         // DEC private mode 2026 is known
@@ -39,6 +40,8 @@ struct TerminalReply {
     bool kitty = false;                 // the kitty graphics query was answered OK
     int cellWidth = 0, cellHeight = 0;  // the cell size in pixels (CSI 16 t), 0 unknown
     int areaWidth = 0, areaHeight = 0;  // the text area in pixels (CSI 14 t), 0 unknown
+    // The largest sixel image the terminal draws (XTSMGRAPHICS), 0 unknown.
+    int sixelMaxWidth = 0, sixelMaxHeight = 0;
     std::string typedAhead;             // what came besides the answers: keys typed before the start
     std::string unfinished;             // the start of an answer still arriving
 };

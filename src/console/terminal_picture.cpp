@@ -259,6 +259,7 @@ struct TerminalBackend::PictureState {
     // The canvas of the current layout, and the rows of symbols on the terminal now.
     ChafaCanvas* canvas = nullptr;
     PictureLayout layout;
+    ChafaPixelMode canvasPixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
     int cellWidth = 0, cellHeight = 0;
     std::vector<std::string> rowsShown;
 
@@ -353,19 +354,33 @@ void TerminalBackend::drawPicture() {
         cellHeight = reply_.areaHeight / LINES;
     }
     // Pixel graphics need the cell size to come out right.
-    const ChafaPixelMode mode = cellWidth > 0 && cellHeight > 0 ? p.pixelMode : CHAFA_PIXEL_MODE_SYMBOLS;
+    ChafaPixelMode mode = cellWidth > 0 && cellHeight > 0 ? p.pixelMode : CHAFA_PIXEL_MODE_SYMBOLS;
+    PictureLayout layout;
+    if (mode == CHAFA_PIXEL_MODE_SIXELS) {
+        // A sixel image larger than the terminal draws stays black: it is kept within the
+        // terminal's limit, and where that leaves too small a picture, symbols stand for it.
+        const bool told = reply_.sixelMaxWidth > 0 && reply_.sixelMaxHeight > 0;
+        layout = pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, true, pic.width, pic.height,
+                                  told ? reply_.sixelMaxWidth : kDefaultSixelLimit,
+                                  told ? reply_.sixelMaxHeight : kDefaultSixelLimit);
+        const std::string sixel =
+            pixelPictureLargeEnough(layout, cellWidth, cellHeight, pic.width, pic.height)
+                ? sixelImage(colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false),
+                             pic)
+                : std::string{};
+        if (!sixel.empty()) {
+            writePictureFrame(cursorTo(layout.row, layout.column) + sixel);
+            return;
+        }
+        mode = CHAFA_PIXEL_MODE_SYMBOLS;
+    }
     const bool pixels = mode != CHAFA_PIXEL_MODE_SYMBOLS;
-    const PictureLayout layout =
-        pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, pixels, pic.width, pic.height);
+    layout = pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, pixels, pic.width, pic.height);
     // Pixel graphics get the picture at the size of their cells; the symbols are made from it
     // as it is.
     const ColourImage image =
         pixels ? colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false)
                : colourImage(pic, layout, layout.paddedWidth, layout.paddedHeight, true);
-    if (mode == CHAFA_PIXEL_MODE_SIXELS) {
-        writePictureFrame(cursorTo(layout.row, layout.column) + sixelImage(image, pic));
-        return;
-    }
     if (mode == CHAFA_PIXEL_MODE_KITTY) {
         writePictureFrame(std::string(kKittyDeleteAll) + cursorTo(layout.row, layout.column) +
                           kittyImage(image, pic, layout.columns, layout.rows));
@@ -373,7 +388,7 @@ void TerminalBackend::drawPicture() {
     }
 
     if (p.canvas == nullptr || !(layout == p.layout) || cellWidth != p.cellWidth ||
-        cellHeight != p.cellHeight) {
+        cellHeight != p.cellHeight || mode != p.canvasPixelMode) {
         p.dropCanvas();
         ChafaCanvasConfig* config = chafa_canvas_config_new();
         chafa_canvas_config_set_geometry(config, layout.columns, layout.rows);
@@ -390,6 +405,7 @@ void TerminalBackend::drawPicture() {
         p.canvas = chafa_canvas_new(config);
         chafa_canvas_config_unref(config);
         p.layout = layout;
+        p.canvasPixelMode = mode;
         p.cellWidth = cellWidth;
         p.cellHeight = cellHeight;
     }
