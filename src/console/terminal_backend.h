@@ -127,9 +127,17 @@ private:
     // True when the terminal is 80x25 or larger, asked once to become so each time it turns out
     // too small; else the too-small notice is drawn.
     bool roomForScreen();
-    void takeLateAnswers();
+    // The answers to the start-up queries that come after its wait; keys among them go on to
+    // curses, or are dropped.
+    void takeLateAnswers(bool keepKeys);
+    void takeLateReply(const TerminalReply& late);
+    void endLateInput();
+    void answersCameLate();  // a picture upgrades to what the answers allow
+    // Keys typed while the too-small notice stood for the picture: they did not see it.
+    void dropTypedKeys();
     bool redrawPicture();  // after a resize; false when no picture is shown
     void drawPicture();
+    void showPictureNotice();
     void writePictureFrame(std::string_view bytes);
 
     struct PictureState;
@@ -143,6 +151,9 @@ private:
     bool inMultiplexer_ = false;           // tmux or screen: no pixels, symbols only
     std::int64_t lateAnswersUntilNs_ = 0;  // answers may still come until then
     std::string lateBytes_;                // the start of an answer that came late
+    // While late answers may come, curses reads the keys from this pipe, not from the terminal:
+    // they are written into it once the answers are taken out.
+    int lateKeysWrite_ = -1;
     void* screen_ = nullptr;               // SCREEN*
     std::FILE* out_ = nullptr;
     std::FILE* in_ = nullptr;
@@ -157,6 +168,7 @@ private:
     bool hungUp_ = false;
     bool sync_ = false;
     bool tooSmall_ = false;
+    bool pictureNotice_ = false;  // the too-small notice stands for the picture or the one to come
     bool askedForSize_ = false;
     bool wakeReadable_ = false;
     int timerFd_ = -1;

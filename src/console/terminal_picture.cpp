@@ -251,6 +251,7 @@ ChafaPixelMode chafaMode(PictureProtocol protocol) {
 struct TerminalBackend::PictureState {
     ChafaTermInfo* termInfo = nullptr;
     ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;  // what the terminal can draw
+    PictureProtocol environmentGuess = PictureProtocol::Symbols;
     ChafaCanvasMode canvasMode = CHAFA_CANVAS_MODE_INDEXED_8;
     bool linuxConsole = false;
 
@@ -287,10 +288,19 @@ bool TerminalBackend::canShowPictures() { return picturesPossible() && fits(); }
 
 void TerminalBackend::waitForPictureRoom() {
     if (!picturesPossible()) return;
+    if (!fits()) pictureNotice_ = true;
     while (!roomForScreen()) {
+        pictureNotice_ = true;
         block(-1, false);
         handleWakeups();
         if (pendingSignal() != 0 || hungUp_) return;
+    }
+    if (!pictureNotice_) return;
+    if (picture_ && picture_->shown) {
+        redrawPicture();
+    } else {
+        pictureNotice_ = false;
+        dropTypedKeys();
     }
 }
 
@@ -314,6 +324,7 @@ void TerminalBackend::showPicture(const Picture& picture) {
             guess = PictureProtocol::Iterm2;
         else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_SIXELS))
             guess = PictureProtocol::Sixel;
+        p.environmentGuess = guess;
         p.pixelMode = chafaMode(choosePictureProtocol(reply_, inMultiplexer_, guess));
         if (COLORS >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
             p.canvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
@@ -330,12 +341,40 @@ void TerminalBackend::showPicture(const Picture& picture) {
     }
     picture_->picture = picture;
     picture_->shown = true;
+    // On a terminal made too small the notice stays; the picture follows once it fits.
+    if (!fits()) {
+        if (!pictureNotice_) showPictureNotice();
+        return;
+    }
     drawPicture();
+}
+
+void TerminalBackend::showPictureNotice() {
+    pictureNotice_ = true;
+    tooSmall_ = true;  // and keys wait meanwhile
+    drawTooSmallNotice();
+}
+
+void TerminalBackend::answersCameLate() {
+    if (!picture_) return;  // the first picture will see them
+    picture_->pixelMode =
+        chafaMode(choosePictureProtocol(reply_, inMultiplexer_, picture_->environmentGuess));
+    redrawPicture();
 }
 
 void TerminalBackend::drawPicture() {
     PictureState& p = *picture_;
     const Picture& pic = p.picture;
+    if (pictureNotice_) {
+        // The notice goes; keys typed at it neither pass the picture nor complete it.
+        pictureNotice_ = false;
+        tooSmall_ = false;
+        dropTypedKeys();
+        erase();
+        clearok(curscr, TRUE);
+        refresh();
+        p.dropCanvas();
+    }
     if (pic.width <= 0 || pic.height <= 0 ||
         pic.pixels.size() != static_cast<std::size_t>(pic.width) * pic.height)
         return;
@@ -459,13 +498,14 @@ bool TerminalBackend::redrawPicture() {
     if (canShowPictures())
         drawPicture();
     else
-        drawTooSmallNotice();
+        showPictureNotice();
     return true;
 }
 
 void TerminalBackend::removePicture() {
     if (!picture_ || !picture_->shown) return;
     picture_->shown = false;
+    pictureNotice_ = false;
     picture_->dropCanvas();
     if (!active_ || hungUp_) return;
     if (picture_->pixelMode == CHAFA_PIXEL_MODE_KITTY) writePictureFrame(kKittyDeleteAll);

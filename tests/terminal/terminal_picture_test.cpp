@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "support/driver.h"
 #include "title/title_screen.h"
 #include "support/file_text.h"
+#include "shell/session.h"
 
 namespace tvx {
 namespace {
@@ -441,6 +443,43 @@ TEST(TerminalPicture, AKittyTerminalGetsAnImageWhosePayloadIsTheFramebuffer) {
         EXPECT_EQ(bytes.find("\033P"), std::string::npos);
         EXPECT_TRUE(matchesPicture(decodeKitty(bytes), title, cell.width, cell.height, 0));
     }
+}
+
+// Over a slow link the answers come after the start-up's wait: the title starts in symbols, and
+// an answer still counts when it comes, so the frames after it are sixel images. Nothing of
+// the answers is taken for a key.
+TEST(TerminalPicture, AnAnswerThreeHundredMillisecondsLateTurnsTheTitleIntoSixel) {
+    ::unsetenv("TMUX");
+    ::unsetenv("STY");
+    PseudoTerminal pty(25, 80,
+                       {.deviceAttributes = "\033[?62;4;22c", .pixelWidth = 800, .pixelHeight = 500,
+                        .answerDelayMs = 300});
+    TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
+    EXPECT_FALSE(backend.terminalReply().complete);
+    Console console(backend);
+    test::TempDir dir;
+    Session s(console, dir.path());
+    ASSERT_TRUE(titleScreen(s));
+    pty.waitUntilQuiet();
+    const std::string bytes = pty.output();
+    EXPECT_TRUE(backend.terminalReply().sixel);
+
+    const std::size_t firstSixel = bytes.find("\033P");
+    ASSERT_NE(firstSixel, std::string::npos) << "no sixel image after the answer";
+    const std::size_t symbols = bytes.find("\xE2\x96");
+    EXPECT_LT(symbols, firstSixel) << "the frames before the answer are symbols";
+    EXPECT_EQ(bytes.find("\xE2\x96", firstSixel), std::string::npos) << "symbols after the answer";
+    // Most of the 2.6 s of frames come after the answer, each one image.
+    EXPECT_GE(test::occurrences(bytes.substr(firstSixel), "\033P"), 30u);
+    const std::size_t lastSixel = bytes.rfind("\033P");
+    const Decoded last = decodeSixel(bytes.substr(lastSixel, bytes.find("\033\\", lastSixel) + 2 - lastSixel));
+    EXPECT_EQ(last.width, 800);
+    EXPECT_EQ(last.height, 480);
+
+    std::deque<std::uint8_t> keys;
+    backend.waitForKeys(keys, backend.nowNs() + 100'000'000);
+    EXPECT_TRUE(keys.empty()) << "a key came of the answer";
+    backend.restore();
 }
 
 }  // namespace
