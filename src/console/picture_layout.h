@@ -23,8 +23,8 @@ struct PictureLayout {
 // maxImageWidth x maxImageHeight pixels (0: any) gets its image on as many of those cells as it
 // can draw, centred among them, the picture padded to their shape as ever.
 PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWidth, int cellHeight,
-                               bool pixelGraphics, int pictureWidth, int pictureHeight,
-                               int maxImageWidth = 0, int maxImageHeight = 0);
+                               bool pixelGraphics, int pictureWidth, int pictureHeight, int maxImageWidth = 0,
+                               int maxImageHeight = 0);
 
 // The largest sixel image a terminal draws when it does not say (xterm's default), and the
 // smallest picture worth showing in pixels: a terminal that cannot draw this much gets symbols.

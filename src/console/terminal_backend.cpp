@@ -788,7 +788,8 @@ void TerminalBackend::takeLateAnswers(bool keepKeys) {
     }
     if (keepKeys && !late.typedAhead.empty()) {
         if (lateKeysWrite_ >= 0) {
-            [[maybe_unused]] ssize_t n = ::write(lateKeysWrite_, late.typedAhead.data(), late.typedAhead.size());
+            [[maybe_unused]] ssize_t n =
+                ::write(lateKeysWrite_, late.typedAhead.data(), late.typedAhead.size());
         } else {
             for (auto it = late.typedAhead.rbegin(); it != late.typedAhead.rend(); ++it)
                 ungetch(static_cast<unsigned char>(*it));

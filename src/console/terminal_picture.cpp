@@ -404,8 +404,9 @@ void TerminalBackend::drawPicture() {
                                   told ? reply_.sixelMaxHeight : kDefaultSixelLimit);
         const std::string sixel =
             pixelPictureLargeEnough(layout, cellWidth, cellHeight, pic.width, pic.height)
-                ? sixelImage(colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false),
-                             pic)
+                ? sixelImage(
+                      colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false),
+                      pic)
                 : std::string{};
         if (!sixel.empty()) {
             writePictureFrame(cursorTo(layout.row, layout.column) + sixel);

@@ -147,7 +147,8 @@ TEST(EndToEndTitle, TooSmallDuringTheAnimationTheNoticeStaysAndAReturnTypedAtItI
     runCommand("tmux -S '" + sock + "' resize-window -t e2e -x 80 -y 25");
     ASSERT_TRUE(t.waitForPicture()) << t.screenDump();
     ASSERT_TRUE(t.waitFor("Kopftraining")) << t.screenDump();
-    EXPECT_FALSE(t.waitFor("H A U P T M E N U E", 500ms)) << "the Return typed at the notice passed the title";
+    EXPECT_FALSE(t.waitFor("H A U P T M E N U E", 500ms))
+        << "the Return typed at the notice passed the title";
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
     quitFromMainMenu(t);

@@ -18,10 +18,10 @@
 #include "console/cp437.h"
 #include "console/terminal_backend.h"
 #include "pseudo_terminal.h"
-#include "support/driver.h"
-#include "title/title_screen.h"
-#include "support/file_text.h"
 #include "shell/session.h"
+#include "support/driver.h"
+#include "support/file_text.h"
+#include "title/title_screen.h"
 
 namespace tvx {
 namespace {
@@ -339,8 +339,8 @@ TEST(TerminalPicture, ASixelTerminalGetsASixelImageThatDecodesToTheFramebuffer) 
         EXPECT_EQ(d.height, c.height);
         // Centred: the image starts where as many cells are left of it as right of it.
         const int columns = c.width / c.cell.width, rows = c.height / c.cell.height;
-        const std::string at =
-            "\033[" + std::to_string((24 - rows) / 2 + 1) + ";" + std::to_string((80 - columns) / 2 + 1) + "H";
+        const std::string at = "\033[" + std::to_string((24 - rows) / 2 + 1) + ";" +
+                               std::to_string((80 - columns) / 2 + 1) + "H";
         EXPECT_EQ(bytes.substr(begin - at.size(), at.size()), at);
         // Sixel colours are given in percent: a channel is off by up to 255 / 200.
         EXPECT_TRUE(matchesPicture(d, title, c.cell.width, c.cell.height, 2, c.maxWidth, c.maxHeight));
@@ -451,9 +451,9 @@ TEST(TerminalPicture, AKittyTerminalGetsAnImageWhosePayloadIsTheFramebuffer) {
 TEST(TerminalPicture, AnAnswerThreeHundredMillisecondsLateTurnsTheTitleIntoSixel) {
     ::unsetenv("TMUX");
     ::unsetenv("STY");
-    PseudoTerminal pty(25, 80,
-                       {.deviceAttributes = "\033[?62;4;22c", .pixelWidth = 800, .pixelHeight = 500,
-                        .answerDelayMs = 300});
+    PseudoTerminal pty(
+        25, 80,
+        {.deviceAttributes = "\033[?62;4;22c", .pixelWidth = 800, .pixelHeight = 500, .answerDelayMs = 300});
     TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
     EXPECT_FALSE(backend.terminalReply().complete);
     Console console(backend);
@@ -472,7 +472,8 @@ TEST(TerminalPicture, AnAnswerThreeHundredMillisecondsLateTurnsTheTitleIntoSixel
     // Most of the 2.6 s of frames come after the answer, each one image.
     EXPECT_GE(test::occurrences(bytes.substr(firstSixel), "\033P"), 30u);
     const std::size_t lastSixel = bytes.rfind("\033P");
-    const Decoded last = decodeSixel(bytes.substr(lastSixel, bytes.find("\033\\", lastSixel) + 2 - lastSixel));
+    const Decoded last =
+        decodeSixel(bytes.substr(lastSixel, bytes.find("\033\\", lastSixel) + 2 - lastSixel));
     EXPECT_EQ(last.width, 800);
     EXPECT_EQ(last.height, 480);
 

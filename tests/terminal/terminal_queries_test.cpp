@@ -169,7 +169,8 @@ TEST(TerminalQueries, OneExchangeAsksWhatTheTerminalCannotBeToldAndEndsWithTheAt
         int cellWidth;
     } cases[] = {
         {"a sixel terminal",
-         {.deviceAttributes = "\033[?63;4c", .cellSizeAnswer = "\033[6;18;9t",
+         {.deviceAttributes = "\033[?63;4c",
+          .cellSizeAnswer = "\033[6;18;9t",
           .graphicsSizeAnswer = "\033[?2;0;1200;900S"},
          "xterm-256color",
          false,

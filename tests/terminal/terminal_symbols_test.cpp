@@ -64,7 +64,8 @@ std::uint32_t rgbOf(const VTermColor& c) {
 int channelDistance(std::uint32_t a, std::uint32_t b) {
     int d = 0;
     for (int shift : {16, 8, 0})
-        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        d = std::max(d,
+                     std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return d;
 }
 
@@ -91,8 +92,10 @@ struct PaddedPicture {
     std::uint32_t meanColour(int column, int row) const {
         const double w = static_cast<double>(layout.paddedWidth) / layout.columns;
         const double h = static_cast<double>(layout.paddedHeight) / layout.rows;
-        const int x0 = static_cast<int>(std::ceil(column * w - 0.5)), x1 = static_cast<int>(std::ceil((column + 1) * w - 0.5));
-        const int y0 = static_cast<int>(std::ceil(row * h - 0.5)), y1 = static_cast<int>(std::ceil((row + 1) * h - 0.5));
+        const int x0 = static_cast<int>(std::ceil(column * w - 0.5)),
+                  x1 = static_cast<int>(std::ceil((column + 1) * w - 0.5));
+        const int y0 = static_cast<int>(std::ceil(row * h - 0.5)),
+                  y1 = static_cast<int>(std::ceil((row + 1) * h - 0.5));
         double sum[3] = {};
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
@@ -124,7 +127,7 @@ struct PaddedPicture {
 struct Comparison {
     int uniformCells = 0;            // cells compared
     std::vector<int> cellsOfColour;  // of them, per colour number
-    int drawnCells = 0;  // cells whose mean is not the background
+    int drawnCells = 0;              // cells whose mean is not the background
     int wrong = 0;
     std::string first;
     int badSymbols = 0;  // of the wrong ones, those of a character that is no symbol, or bold
@@ -213,7 +216,8 @@ std::vector<Picture> linePictures(const PictureLayout& layout) {
         p.pixels.assign(static_cast<std::size_t>(w * h), 0);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (int c = onLine(x, y)) p.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(c);
+                if (int c = onLine(x, y))
+                    p.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(c);
         return p;
     };
     const double thickX = 2.5 * cellWidth, thickY = 2.5 * cellHeight;
@@ -222,7 +226,8 @@ std::vector<Picture> linePictures(const PictureLayout& layout) {
     return {
         make([&](int x, int) { return std::abs(x - 200) < thickX / 2 ? 15 : 0; }),
         make([&](int, int y) { return std::abs(y - 300) < thickY / 2 ? 15 : 0; }),
-        make([&](int x, int y) { return std::abs(x - y * w / static_cast<double>(h)) < across / 2 ? 15 : 0; }),
+        make(
+            [&](int x, int y) { return std::abs(x - y * w / static_cast<double>(h)) < across / 2 ? 15 : 0; }),
         make([&](int x, int y) {
             return std::abs(x - (w - y * w / static_cast<double>(h))) < across / 2 ? 12 : 0;
         }),

@@ -29,7 +29,8 @@ std::set<char32_t> charsetOf(const std::filesystem::path& font) {
     for (std::string range; ranges >> range;) {
         const std::size_t dash = range.find('-');
         const unsigned long first = std::stoul(range.substr(0, dash), nullptr, 16);
-        const unsigned long last = dash == std::string::npos ? first : std::stoul(range.substr(dash + 1), nullptr, 16);
+        const unsigned long last =
+            dash == std::string::npos ? first : std::stoul(range.substr(dash + 1), nullptr, 16);
         for (unsigned long c = first; c <= last; ++c) points.insert(static_cast<char32_t>(c));
     }
     return points;
