@@ -84,8 +84,9 @@ public:
     // the text screen until removePicture takes away every trace of it.
     virtual bool canShowPictures() { return false; }
     // When a picture could be shown but the terminal is too small for it: its too-small notice
-    // until it has been made large enough. Returns at once when it fits or no picture can be
-    // shown at all, and when a signal asks the program to end.
+    // until it has been made large enough, then the picture shown again. Keys typed at the
+    // notice are dropped: they saw no picture. Returns at once when it fits or no picture can
+    // be shown at all, and when a signal asks the program to end.
     virtual void waitForPictureRoom() {}
     virtual void showPicture(const Picture&) {}
     virtual void removePicture() {}

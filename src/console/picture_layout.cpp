@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "console/text_screen.h"
 
@@ -15,7 +16,8 @@ constexpr int kDefaultCellWidth = 8, kDefaultCellHeight = 16;
 }  // namespace
 
 PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWidth, int cellHeight,
-                               bool pixelGraphics, int pictureWidth, int pictureHeight) {
+                               bool pixelGraphics, int pictureWidth, int pictureHeight, int maxImageWidth,
+                               int maxImageHeight) {
     if (cellWidth <= 0 || cellHeight <= 0) {
         cellWidth = kDefaultCellWidth;
         cellHeight = kDefaultCellHeight;
@@ -25,6 +27,14 @@ PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWi
     l.rows = pixelGraphics ? kScreenRows - 1 : kScreenRows;
     l.column = terminalColumns > kScreenColumns ? (terminalColumns - kScreenColumns) / 2 : 0;
     l.row = terminalRows > kScreenRows ? (terminalRows - kScreenRows) / 2 : 0;
+    if (pixelGraphics && maxImageWidth > 0 && maxImageHeight > 0) {
+        const int columns = std::clamp(maxImageWidth / cellWidth, 1, l.columns);
+        const int rows = std::clamp(maxImageHeight / cellHeight, 1, l.rows);
+        l.column += (l.columns - columns) / 2;
+        l.row += (l.rows - rows) / 2;
+        l.columns = columns;
+        l.rows = rows;
+    }
     const double areaAspect =
         static_cast<double>(l.columns * cellWidth) / static_cast<double>(l.rows * cellHeight);
     l.paddedWidth = pictureWidth;
@@ -36,6 +46,14 @@ PictureLayout pictureLayoutFor(int terminalColumns, int terminalRows, int cellWi
     l.padLeft = (l.paddedWidth - pictureWidth) / 2;
     l.padTop = (l.paddedHeight - pictureHeight) / 2;
     return l;
+}
+
+bool pixelPictureLargeEnough(const PictureLayout& layout, int cellWidth, int cellHeight, int pictureWidth,
+                             int pictureHeight) {
+    if (layout.paddedWidth <= 0 || layout.paddedHeight <= 0) return false;
+    const std::int64_t width = std::int64_t{layout.columns} * cellWidth * pictureWidth / layout.paddedWidth;
+    const std::int64_t height = std::int64_t{layout.rows} * cellHeight * pictureHeight / layout.paddedHeight;
+    return width >= kSmallestPixelPictureWidth && height >= kSmallestPixelPictureHeight;
 }
 
 std::vector<PictureTextCell> pictureTextCells(const Picture& picture, const PictureLayout& layout) {

@@ -35,12 +35,14 @@ namespace {
 // Asked once, in one write, before curses starts. A terminal that knows DEC private mode 2026
 // holds its display between the brackets, so a frame never shows half drawn. The kitty
 // graphics query is answered only where that protocol is known; CSI 16 t and 14 t give the
-// cell size and the text area in pixels. The DA1 request goes last: every terminal answers it,
-// in order, so its answer ends the wait early, and it names sixel graphics as attribute 4.
+// cell size and the text area in pixels; XTSMGRAPHICS the largest sixel image. The DA1
+// request goes last: every terminal answers it, in order, so its answer ends the wait early,
+// and it names sixel graphics as attribute 4.
 constexpr char kSyncQuery[] = "\033[?2026$p";
 constexpr char kKittyQuery[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
 constexpr std::string_view kKittyQueryId = "i=31";
 constexpr char kCellSizeQuery[] = "\033[16t\033[14t";
+constexpr char kSixelSizeQuery[] = "\033[?2;1;0S";
 constexpr char kAttributesQuery[] = "\033[c";
 // Answers that come after the bounded wait are still taken in, not seen as keys, for this long.
 constexpr std::int64_t kLateAnswersNs = 3'000'000'000;
@@ -212,6 +214,16 @@ Scan scanControlSequence(std::string_view in, std::size_t& length, TerminalReply
         length = i + 2;
         return Scan::Answer;
     }
+    if (isPrivate && in[i] == 'S') {
+        // "2;0;width;height": item 2 (the sixel geometry), status 0 (success).
+        const std::vector<int> n = numbersOf(params);
+        if (n.size() == 4 && n[0] == 2 && n[1] == 0 && n[2] > 0 && n[3] > 0) {
+            reply.sixelMaxWidth = n[2];
+            reply.sixelMaxHeight = n[3];
+        }
+        length = i + 1;
+        return Scan::Answer;
+    }
     if (!isPrivate && in[i] == 't') {
         const std::vector<int> n = numbersOf(params);
         if (n.size() == 3 && n[0] == 6) {
@@ -364,6 +376,7 @@ std::string terminalQueries(bool askSync, bool askGraphics, bool askCellSize) {
     if (askGraphics) {
         queries += kKittyQuery;
         if (askCellSize) queries += kCellSizeQuery;
+        queries += kSixelSizeQuery;
     }
     if (!askSync && !askGraphics) return queries;
     return queries + kAttributesQuery;
@@ -506,6 +519,16 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     // query: curses reads them first, in their order.
     for (auto it = typedAhead.rbegin(); it != typedAhead.rend(); ++it)
         ungetch(static_cast<unsigned char>(*it));
+    if (lateAnswersUntilNs_ != 0) {
+        int keys[2];
+        if (::pipe2(keys, O_CLOEXEC | O_NONBLOCK) == 0) {
+            if (::dup2(keys[0], ::fileno(in_)) >= 0)
+                lateKeysWrite_ = keys[1];
+            else
+                ::close(keys[1]);
+            ::close(keys[0]);
+        }
+    }
 
     int leds = 0;
     if (::ioctl(options_.inFd, KDGKBLED, &leds) == 0) consoleLeds_ = leds;
@@ -543,7 +566,7 @@ void TerminalBackend::restore() {
     ::fclose(out_);
     ::fclose(in_);
     out_ = in_ = nullptr;
-    for (int* fd : {&timerFd_, &captureRead_, &captureWrite_}) {
+    for (int* fd : {&timerFd_, &captureRead_, &captureWrite_, &lateKeysWrite_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
@@ -746,7 +769,7 @@ void TerminalBackend::handleWakeups() {
 
 // The answers to the start-up queries that came after its wait: read off the terminal before
 // curses sees them, the keys among them handed to curses in their order.
-void TerminalBackend::takeLateAnswers() {
+void TerminalBackend::takeLateAnswers(bool keepKeys) {
     char buf[1024];
     for (;;) {
         pollfd fd{options_.inFd, POLLIN, 0};
@@ -756,10 +779,6 @@ void TerminalBackend::takeLateAnswers() {
         lateBytes_.append(buf, static_cast<std::size_t>(got));
     }
     TerminalReply late = parseTerminalReply(lateBytes_);
-    if (late.syncSupported) {
-        sync_ = true;
-        g_crash.endSync = 1;
-    }
     lateBytes_ = std::move(late.unfinished);
     // Once the attributes are in, or the time is up, nothing more is waited for; an answer cut
     // short by then is dropped.
@@ -767,16 +786,67 @@ void TerminalBackend::takeLateAnswers() {
         lateAnswersUntilNs_ = 0;
         lateBytes_.clear();
     }
-    for (auto it = late.typedAhead.rbegin(); it != late.typedAhead.rend(); ++it)
-        ungetch(static_cast<unsigned char>(*it));
+    if (keepKeys && !late.typedAhead.empty()) {
+        if (lateKeysWrite_ >= 0) {
+            [[maybe_unused]] ssize_t n =
+                ::write(lateKeysWrite_, late.typedAhead.data(), late.typedAhead.size());
+        } else {
+            for (auto it = late.typedAhead.rbegin(); it != late.typedAhead.rend(); ++it)
+                ungetch(static_cast<unsigned char>(*it));
+        }
+    }
+    takeLateReply(late);
+}
+
+// A late answer counts as if it had come in time: the picture takes what it allows.
+void TerminalBackend::takeLateReply(const TerminalReply& late) {
+    if (late.syncSupported) {
+        reply_.syncSupported = sync_ = true;
+        g_crash.endSync = 1;
+    }
+    reply_.sixel = reply_.sixel || late.sixel;
+    reply_.kitty = reply_.kitty || late.kitty;
+    auto take = [](int& width, int& height, int newWidth, int newHeight) {
+        if (newWidth > 0 && newHeight > 0) {
+            width = newWidth;
+            height = newHeight;
+        }
+    };
+    take(reply_.cellWidth, reply_.cellHeight, late.cellWidth, late.cellHeight);
+    take(reply_.areaWidth, reply_.areaHeight, late.areaWidth, late.areaHeight);
+    take(reply_.sixelMaxWidth, reply_.sixelMaxHeight, late.sixelMaxWidth, late.sixelMaxHeight);
+    if (late.complete && !reply_.complete) {
+        reply_.complete = true;
+        answersCameLate();
+    }
+}
+
+// Curses reads the terminal again once the window for late answers has closed and it has taken
+// every key out of the pipe.
+void TerminalBackend::endLateInput() {
+    int left = 0;
+    if (::ioctl(::fileno(in_), FIONREAD, &left) != 0 || left > 0) return;
+    ::dup2(options_.inFd, ::fileno(in_));
+    ::close(lateKeysWrite_);
+    lateKeysWrite_ = -1;
+}
+
+void TerminalBackend::dropTypedKeys() {
+    if (lateAnswersUntilNs_ != 0)
+        takeLateAnswers(false);
+    else
+        ::tcflush(options_.inFd, TCIFLUSH);
 }
 
 void TerminalBackend::readAvailableKeys(std::deque<std::uint8_t>& keys) {
-    if (lateAnswersUntilNs_ != 0) takeLateAnswers();
+    if (lateAnswersUntilNs_ != 0) takeLateAnswers(true);
     for (;;) {
         wint_t wc = 0;
         int r = wget_wch(stdscr, &wc);
-        if (r == ERR) return;
+        if (r == ERR) {
+            if (lateAnswersUntilNs_ == 0 && lateKeysWrite_ >= 0) endLateInput();
+            return;
+        }
         if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
             onResize();
             continue;

@@ -31,7 +31,8 @@ struct TerminalOptions {
 };
 
 // What a terminal answered to the start-up queries (synchronized output, kitty graphics, the
-// cell size in pixels, and last the primary device attributes, which every terminal answers).
+// cell size in pixels, the largest sixel image, and last the primary device attributes, which
+// every terminal answers).
 struct TerminalReply {
     bool complete = false;              // the device attributes came back, so nothing more will
     bool syncSupported = false;         // DEC private mode 2026 is known
@@ -39,6 +40,8 @@ struct TerminalReply {
     bool kitty = false;                 // the kitty graphics query was answered OK
     int cellWidth = 0, cellHeight = 0;  // the cell size in pixels (CSI 16 t), 0 unknown
     int areaWidth = 0, areaHeight = 0;  // the text area in pixels (CSI 14 t), 0 unknown
+    // The largest sixel image the terminal draws (XTSMGRAPHICS), 0 unknown.
+    int sixelMaxWidth = 0, sixelMaxHeight = 0;
     std::string typedAhead;             // what came besides the answers: keys typed before the start
     std::string unfinished;             // the start of an answer still arriving
 };
@@ -124,9 +127,17 @@ private:
     // True when the terminal is 80x25 or larger, asked once to become so each time it turns out
     // too small; else the too-small notice is drawn.
     bool roomForScreen();
-    void takeLateAnswers();
+    // The answers to the start-up queries that come after its wait; keys among them go on to
+    // curses, or are dropped.
+    void takeLateAnswers(bool keepKeys);
+    void takeLateReply(const TerminalReply& late);
+    void endLateInput();
+    void answersCameLate();  // a picture upgrades to what the answers allow
+    // Keys typed while the too-small notice stood for the picture: they did not see it.
+    void dropTypedKeys();
     bool redrawPicture();  // after a resize; false when no picture is shown
     void drawPicture();
+    void showPictureNotice();
     void writePictureFrame(std::string_view bytes);
 
     struct PictureState;
@@ -140,6 +151,9 @@ private:
     bool inMultiplexer_ = false;           // tmux or screen: no pixels, symbols only
     std::int64_t lateAnswersUntilNs_ = 0;  // answers may still come until then
     std::string lateBytes_;                // the start of an answer that came late
+    // While late answers may come, curses reads the keys from this pipe, not from the terminal:
+    // they are written into it once the answers are taken out.
+    int lateKeysWrite_ = -1;
     void* screen_ = nullptr;               // SCREEN*
     std::FILE* out_ = nullptr;
     std::FILE* in_ = nullptr;
@@ -154,6 +168,7 @@ private:
     bool hungUp_ = false;
     bool sync_ = false;
     bool tooSmall_ = false;
+    bool pictureNotice_ = false;  // the too-small notice stands for the picture or the one to come
     bool askedForSize_ = false;
     bool wakeReadable_ = false;
     int timerFd_ = -1;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,6 +160,22 @@ std::vector<std::uint8_t> rgbImage(const ColourImage& image, const Picture& pic)
     return rgb;
 }
 
+// The pixels as libchafa takes them for symbols: RGBA, opaque. Four bytes a pixel keep every
+// row a whole number of words long; rows of packed RGB whose length is no multiple of four
+// it reads askew, and the picture comes out sheared.
+std::vector<std::uint8_t> rgbaImage(const ColourImage& image, const Picture& pic) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(image.colours.size() * 4);
+    for (std::uint8_t c : image.colours) {
+        const std::uint32_t colour = pic.palette[c];
+        rgba.push_back(static_cast<std::uint8_t>(colour >> 16));
+        rgba.push_back(static_cast<std::uint8_t>(colour >> 8));
+        rgba.push_back(static_cast<std::uint8_t>(colour));
+        rgba.push_back(0xFF);
+    }
+    return rgba;
+}
+
 // A sixel image of the picture's own sixteen colours: libsixel encodes the colour numbers as
 // they are with the exact palette (libchafa would sample a palette of its own and lose a
 // colour that few pixels have). Every pixel is painted, colour 0 too: nothing is left to the
@@ -234,6 +251,7 @@ ChafaPixelMode chafaMode(PictureProtocol protocol) {
 struct TerminalBackend::PictureState {
     ChafaTermInfo* termInfo = nullptr;
     ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;  // what the terminal can draw
+    PictureProtocol environmentGuess = PictureProtocol::Symbols;
     ChafaCanvasMode canvasMode = CHAFA_CANVAS_MODE_INDEXED_8;
     bool linuxConsole = false;
 
@@ -242,6 +260,7 @@ struct TerminalBackend::PictureState {
     // The canvas of the current layout, and the rows of symbols on the terminal now.
     ChafaCanvas* canvas = nullptr;
     PictureLayout layout;
+    ChafaPixelMode canvasPixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
     int cellWidth = 0, cellHeight = 0;
     std::vector<std::string> rowsShown;
 
@@ -269,10 +288,19 @@ bool TerminalBackend::canShowPictures() { return picturesPossible() && fits(); }
 
 void TerminalBackend::waitForPictureRoom() {
     if (!picturesPossible()) return;
+    if (!fits()) pictureNotice_ = true;
     while (!roomForScreen()) {
+        pictureNotice_ = true;
         block(-1, false);
         handleWakeups();
         if (pendingSignal() != 0 || hungUp_) return;
+    }
+    if (!pictureNotice_) return;
+    if (picture_ && picture_->shown) {
+        redrawPicture();
+    } else {
+        pictureNotice_ = false;
+        dropTypedKeys();
     }
 }
 
@@ -296,6 +324,7 @@ void TerminalBackend::showPicture(const Picture& picture) {
             guess = PictureProtocol::Iterm2;
         else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_SIXELS))
             guess = PictureProtocol::Sixel;
+        p.environmentGuess = guess;
         p.pixelMode = chafaMode(choosePictureProtocol(reply_, inMultiplexer_, guess));
         if (COLORS >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
             p.canvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
@@ -312,12 +341,40 @@ void TerminalBackend::showPicture(const Picture& picture) {
     }
     picture_->picture = picture;
     picture_->shown = true;
+    // On a terminal made too small the notice stays; the picture follows once it fits.
+    if (!fits()) {
+        if (!pictureNotice_) showPictureNotice();
+        return;
+    }
     drawPicture();
+}
+
+void TerminalBackend::showPictureNotice() {
+    pictureNotice_ = true;
+    tooSmall_ = true;  // and keys wait meanwhile
+    drawTooSmallNotice();
+}
+
+void TerminalBackend::answersCameLate() {
+    if (!picture_) return;  // the first picture will see them
+    picture_->pixelMode =
+        chafaMode(choosePictureProtocol(reply_, inMultiplexer_, picture_->environmentGuess));
+    redrawPicture();
 }
 
 void TerminalBackend::drawPicture() {
     PictureState& p = *picture_;
     const Picture& pic = p.picture;
+    if (pictureNotice_) {
+        // The notice goes; keys typed at it neither pass the picture nor complete it.
+        pictureNotice_ = false;
+        tooSmall_ = false;
+        dropTypedKeys();
+        erase();
+        clearok(curscr, TRUE);
+        refresh();
+        p.dropCanvas();
+    }
     if (pic.width <= 0 || pic.height <= 0 ||
         pic.pixels.size() != static_cast<std::size_t>(pic.width) * pic.height)
         return;
@@ -336,19 +393,34 @@ void TerminalBackend::drawPicture() {
         cellHeight = reply_.areaHeight / LINES;
     }
     // Pixel graphics need the cell size to come out right.
-    const ChafaPixelMode mode = cellWidth > 0 && cellHeight > 0 ? p.pixelMode : CHAFA_PIXEL_MODE_SYMBOLS;
+    ChafaPixelMode mode = cellWidth > 0 && cellHeight > 0 ? p.pixelMode : CHAFA_PIXEL_MODE_SYMBOLS;
+    PictureLayout layout;
+    if (mode == CHAFA_PIXEL_MODE_SIXELS) {
+        // A sixel image larger than the terminal draws stays black: it is kept within the
+        // terminal's limit, and where that leaves too small a picture, symbols stand for it.
+        const bool told = reply_.sixelMaxWidth > 0 && reply_.sixelMaxHeight > 0;
+        layout = pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, true, pic.width, pic.height,
+                                  told ? reply_.sixelMaxWidth : kDefaultSixelLimit,
+                                  told ? reply_.sixelMaxHeight : kDefaultSixelLimit);
+        const std::string sixel =
+            pixelPictureLargeEnough(layout, cellWidth, cellHeight, pic.width, pic.height)
+                ? sixelImage(
+                      colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false),
+                      pic)
+                : std::string{};
+        if (!sixel.empty()) {
+            writePictureFrame(cursorTo(layout.row, layout.column) + sixel);
+            return;
+        }
+        mode = CHAFA_PIXEL_MODE_SYMBOLS;
+    }
     const bool pixels = mode != CHAFA_PIXEL_MODE_SYMBOLS;
-    const PictureLayout layout =
-        pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, pixels, pic.width, pic.height);
+    layout = pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, pixels, pic.width, pic.height);
     // Pixel graphics get the picture at the size of their cells; the symbols are made from it
     // as it is.
     const ColourImage image =
         pixels ? colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false)
                : colourImage(pic, layout, layout.paddedWidth, layout.paddedHeight, true);
-    if (mode == CHAFA_PIXEL_MODE_SIXELS) {
-        writePictureFrame(cursorTo(layout.row, layout.column) + sixelImage(image, pic));
-        return;
-    }
     if (mode == CHAFA_PIXEL_MODE_KITTY) {
         writePictureFrame(std::string(kKittyDeleteAll) + cursorTo(layout.row, layout.column) +
                           kittyImage(image, pic, layout.columns, layout.rows));
@@ -356,36 +428,31 @@ void TerminalBackend::drawPicture() {
     }
 
     if (p.canvas == nullptr || !(layout == p.layout) || cellWidth != p.cellWidth ||
-        cellHeight != p.cellHeight) {
+        cellHeight != p.cellHeight || mode != p.canvasPixelMode) {
         p.dropCanvas();
         ChafaCanvasConfig* config = chafa_canvas_config_new();
         chafa_canvas_config_set_geometry(config, layout.columns, layout.rows);
         chafa_canvas_config_set_pixel_mode(config, mode);
         chafa_canvas_config_set_canvas_mode(config, p.canvasMode);
         if (pixels) chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+        // The symbols by code point, not by the library's tags, which may grow with a version.
         ChafaSymbolMap* symbols = chafa_symbol_map_new();
-        if (p.linuxConsole) {
-            // The console's font has the half blocks, not the finer ones.
-            chafa_symbol_map_add_by_tags(
-                symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID |
-                                                      CHAFA_SYMBOL_TAG_SPACE));
-        } else {
-            chafa_symbol_map_add_by_tags(
-                symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-            chafa_symbol_map_remove_by_tags(symbols, CHAFA_SYMBOL_TAG_WIDE);
-        }
+        for (const SymbolRange& r : p.linuxConsole ? std::span<const SymbolRange>(kConsoleSymbols)
+                                                   : std::span<const SymbolRange>(kPictureSymbols))
+            chafa_symbol_map_add_by_range(symbols, r.first, r.last);
         chafa_canvas_config_set_symbol_map(config, symbols);
         chafa_symbol_map_unref(symbols);
         p.canvas = chafa_canvas_new(config);
         chafa_canvas_config_unref(config);
         p.layout = layout;
+        p.canvasPixelMode = mode;
         p.cellWidth = cellWidth;
         p.cellHeight = cellHeight;
     }
 
-    const std::vector<std::uint8_t> rgb = rgbImage(image, pic);
-    chafa_canvas_draw_all_pixels(p.canvas, CHAFA_PIXEL_RGB8, rgb.data(), image.width, image.height,
-                                 image.width * 3);
+    const std::vector<std::uint8_t> rgba = rgbaImage(image, pic);
+    chafa_canvas_draw_all_pixels(p.canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), image.width,
+                                 image.height, image.width * 4);
     GString* printed = chafa_canvas_print(p.canvas, p.termInfo);
     std::string_view text(printed->str, printed->len);
 
@@ -432,13 +499,14 @@ bool TerminalBackend::redrawPicture() {
     if (canShowPictures())
         drawPicture();
     else
-        drawTooSmallNotice();
+        showPictureNotice();
     return true;
 }
 
 void TerminalBackend::removePicture() {
     if (!picture_ || !picture_->shown) return;
     picture_->shown = false;
+    pictureNotice_ = false;
     picture_->dropCanvas();
     if (!active_ || hungUp_) return;
     if (picture_->pixelMode == CHAFA_PIXEL_MODE_KITTY) writePictureFrame(kKittyDeleteAll);

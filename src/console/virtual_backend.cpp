@@ -79,7 +79,11 @@ void VirtualBackend::setNumLock(bool on) { numLock_ = on; }
 int VirtualBackend::pendingSignal() { return signal_; }
 
 void VirtualBackend::waitForPictureRoom() {
-    while (pictureSupport_ && !pictureRoom_ && signal_ == 0) yieldToTest(Pause::WaitingForRoom);
+    if (!pictureSupport_ || pictureRoom_) return;
+    const std::int64_t from = now_;
+    while (!pictureRoom_ && signal_ == 0) yieldToTest(Pause::WaitingForRoom);
+    // Keys typed at the notice are dropped, as the terminal backend drops them.
+    std::erase_if(scheduled_, [&](const Scheduled& k) { return k.atMs >= from && k.atMs <= now_; });
 }
 
 void VirtualBackend::showPicture(const Picture& picture) {

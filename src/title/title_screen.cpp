@@ -52,10 +52,22 @@ struct Animation {
 
 enum class Frame { Step, Letter, Last };
 
+// A terminal made too small shows its notice: the animation waits there and goes on from where
+// it stood once the picture fits again, its frames as far apart as ever.
+void waitForRoom(Animation& a) {
+    if (a.s.con.canShowPictures()) return;
+    const std::int64_t from = a.s.con.nowMs();
+    a.s.con.waitForPictureRoom();
+    a.startMs += a.s.con.nowMs() - from;
+}
+
 void showFrame(Animation& a, Frame kind) {
     if (!a.completing && a.s.con.keyPressed()) a.completing = true;
     if (a.completing) {
-        if (kind == Frame::Last) showGraphics(a.s, a.g);
+        if (kind == Frame::Last) {
+            waitForRoom(a);
+            showGraphics(a.s, a.g);
+        }
         return;
     }
     const std::int64_t now = a.s.con.nowMs();
@@ -67,6 +79,7 @@ void showFrame(Animation& a, Frame kind) {
     } else if (kind == Frame::Step && now - due >= kFrameMs) {
         return;  // a slow terminal: leave this one out rather than stretch the animation
     }
+    waitForRoom(a);
     showGraphics(a.s, a.g);
 }
 

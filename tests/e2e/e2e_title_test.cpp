@@ -125,6 +125,35 @@ TEST(EndToEndTitle, ATerminalEnlargedFromEightyByTwentyFourShowsTheTitleBeforeTh
     quitFromMainMenu(t);
 }
 
+// Made too small while the comets fly, the terminal keeps the notice (no frame is drawn over
+// it), a Return typed at it is dropped, and once it is large enough again the title goes on and
+// waits for a Return of its own.
+TEST(EndToEndTitle, TooSmallDuringTheAnimationTheNoticeStaysAndAReturnTypedAtItIsDropped) {
+    TmuxSession t;
+    writeTimeFile(t.dir(), 1);  // a farewell of 60 ms
+    t.start("", TmuxSession::Title::Keep);
+    ASSERT_TRUE(t.waitForPicture()) << t.screenDump();
+    const std::string sock = t.paneFormat("#{socket_path}");
+    runCommand("tmux -S '" + sock + "' resize-window -t e2e -x 80 -y 24");
+    ASSERT_TRUE(t.waitFor("mindestens 80 x 25 Zeichen")) << t.screenDump();
+    for (int i = 0; i < 8; ++i) {
+        std::this_thread::sleep_for(100ms);
+        const std::string shown = t.rawCapture();
+        EXPECT_EQ(blockSymbols(shown), 0) << "a frame was drawn over the notice\n" << t.screenDump();
+        EXPECT_NE(shown.find("mindestens 80 x 25 Zeichen"), std::string::npos) << t.screenDump();
+    }
+    t.keys("Enter");
+    std::this_thread::sleep_for(200ms);
+    runCommand("tmux -S '" + sock + "' resize-window -t e2e -x 80 -y 25");
+    ASSERT_TRUE(t.waitForPicture()) << t.screenDump();
+    ASSERT_TRUE(t.waitFor("Kopftraining")) << t.screenDump();
+    EXPECT_FALSE(t.waitFor("H A U P T M E N U E", 500ms))
+        << "the Return typed at the notice passed the title";
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+    quitFromMainMenu(t);
+}
+
 TEST(EndToEndTitle, ASignalDuringTheTitleEndsTheProgramWithTheTerminalRestored) {
     TmuxSession t;
     writeTimeFile(t.dir(), 100);

@@ -284,14 +284,60 @@ TEST(TitleScreen, ATerminalTooSmallAtTheStartShowsTheTitleOnceItIsEnlarged) {
     EXPECT_TRUE(d.presents().empty());
     EXPECT_FALSE(std::filesystem::exists(d.dir() / "BEST_Mer.ERG"));
 
+    d.queueCodesAt(d.now(), {key::kReturn});  // typed at the notice: it does not pass the title
     d.makeRoomForPictures();
     ASSERT_TRUE(d.waitingForKey());
-    EXPECT_GE(d.backend().pictures().size(), 14u);
+    EXPECT_GE(d.backend().pictures().size(), 66u) << "the key completed the title";
     EXPECT_TRUE(d.presents().empty());
     EXPECT_FALSE(std::filesystem::exists(d.dir() / "BEST_Mer.ERG"));
     d.press(key::kReturn);
     expectText(d.screen(), 32, 4, "H A U P T M E N U E");
     EXPECT_TRUE(std::filesystem::exists(d.dir() / "BEST_Mer.ERG"));
+}
+
+// Made too small while the comets fly, the terminal shows its notice and the animation waits
+// there: no frame is drawn over the notice, a key typed at it is dropped, and once the picture
+// fits again the animation goes on from where it stood, frame by frame, none left out.
+TEST(TitleScreen, TooSmallDuringTheAnimationThePicturePausesOnTheNoticeAndGoesOn) {
+    std::size_t undisturbed = 0;
+    {
+        Driver d;
+        startTitleOnly(d);
+        undisturbed = d.backend().pictures().size();
+    }
+    Driver d;
+    d.backend().setPictureSupport(true);
+    d.stopAtSleeps(true);
+    d.start(test::runCalibratedProgram);
+    const auto& frames = d.backend().pictures();
+    while (d.sleeping() && frames.size() < 20) d.resume();
+    ASSERT_EQ(frames.size(), 20u);
+    const int lettersBefore = lettersShown(frames.back().picture);
+    ASSERT_LT(lettersBefore, kTitleLetters);
+
+    d.backend().setPictureRoom(false);
+    d.resume();
+    ASSERT_TRUE(d.waitingForRoom());
+    EXPECT_EQ(frames.size(), 20u) << "a frame was drawn over the notice";
+    const Picture before = frames.back().picture;
+    d.queueCodesAt(d.now(), {key::kReturn});  // typed at the notice
+    d.backend().advance(5000);
+
+    const std::int64_t enlarged = d.now();
+    d.stopAtSleeps(false);
+    d.makeRoomForPictures();
+    ASSERT_TRUE(d.waitingForKey());  // the title is complete and waits for its Return
+    ASSERT_GT(frames.size(), 21u);
+    EXPECT_EQ(frames[20].atMs, enlarged) << "the picture was not drawn as soon as it fitted";
+    EXPECT_NE(frames[20].picture, before);
+    EXPECT_LE(lettersShown(frames[20].picture), lettersBefore + 1) << "the animation jumped ahead";
+    EXPECT_EQ(frames.size(), undisturbed) << "frames were left out or the key completed the title";
+    for (std::size_t i = 21; i < frames.size(); ++i)
+        EXPECT_GE(frames[i].atMs - frames[i - 1].atMs, 40) << "frame " << i;
+    EXPECT_EQ(lettersShown(frames.back().picture), kTitleLetters);
+    EXPECT_TRUE(d.presents().empty()) << "the key typed at the notice passed the title";
+    d.press(key::kReturn);
+    expectText(d.screen(), 32, 4, "H A U P T M E N U E");
 }
 
 TEST(TitleScreen, ASignalWhileTheTerminalIsTooSmallEndsTheProgramWithNothingWritten) {

@@ -15,7 +15,8 @@
 
 namespace tvx::test {
 
-PseudoTerminal::PseudoTerminal(int rows, int columns, TerminalTraits traits) : traits_(std::move(traits)) {
+PseudoTerminal::PseudoTerminal(int rows, int columns, TerminalTraits traits)
+    : traits_(std::move(traits)), rows_(rows), columns_(columns) {
     std::setlocale(LC_ALL, "C.UTF-8");
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
@@ -76,6 +77,30 @@ void PseudoTerminal::settle() {
     vterm_screen_flush_damage(screen_);
 }
 
+void PseudoTerminal::catchUp() {
+    // An OSC string that no terminal acts on, written on the backend's side of the line.
+    static int counter = 0;
+    const std::string mark = "\033]7770;tvx-mark-" + std::to_string(++counter) + "\007";
+    [[maybe_unused]] ssize_t n = ::write(slave_, mark.data(), mark.size());
+    std::unique_lock lock(mutex_);
+    arrived_.wait(lock, [&] { return pending_.find(mark) != std::string::npos; });
+    const std::size_t at = pending_.find(mark);
+    vterm_input_write(vt_, pending_.data(), at);
+    pending_.erase(0, at + mark.size());
+    vterm_screen_flush_damage(screen_);
+    const std::size_t inAll = all_.rfind(mark);
+    if (inAll != std::string::npos) all_.erase(inAll, mark.size());
+}
+
+void PseudoTerminal::setPixelSize(int width, int height) {
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(columns_);
+    ws.ws_xpixel = static_cast<unsigned short>(width);
+    ws.ws_ypixel = static_cast<unsigned short>(height);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 std::string PseudoTerminal::output() {
     std::lock_guard lock(mutex_);
     return all_;
@@ -132,15 +157,19 @@ void PseudoTerminal::answer(std::size_t from) {
         answeredCellSize_ = true;
         answers += traits_.cellSizeAnswer;
     }
+    if (traits_.graphicsSizeAnswer != nullptr && seen("\033[?2;1;0S") && !answeredGraphicsSize_) {
+        answeredGraphicsSize_ = true;
+        answers += traits_.graphicsSizeAnswer;
+    }
     if (!traits_.answersNothing && seen("\033[c") && !answeredAttributes_) {
         answeredAttributes_ = true;
         answers += traits_.deviceAttributes;
     }
-    if (!answers.empty()) {
-        if (traits_.answerDelayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(traits_.answerDelayMs));
-        typeBytes(answers);
-    }
+    // Late answers are sent from the reader's loop, which goes on reading meanwhile.
+    if (!answers.empty())
+        delayed_.emplace_back(
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(traits_.answerDelayMs), answers);
+    sendDueAnswers();
     if (traits_.honoursResize && seen("\033[8;25;80t") && !resized_) {
         resized_ = true;
         struct winsize ws {};
@@ -151,11 +180,24 @@ void PseudoTerminal::answer(std::size_t from) {
     }
 }
 
+void PseudoTerminal::sendDueAnswers() {
+    const auto now = std::chrono::steady_clock::now();
+    while (!delayed_.empty() && delayed_.front().first <= now) {
+        typeBytes(delayed_.front().second);
+        delayed_.erase(delayed_.begin());
+    }
+}
+
 void PseudoTerminal::readMaster() {
     char buf[65536];
     while (!stop_) {
         pollfd fd{master_, POLLIN, 0};
-        if (::poll(&fd, 1, 20) <= 0) continue;
+        const int ready = ::poll(&fd, 1, 5);
+        if (ready <= 0) {
+            std::lock_guard lock(mutex_);
+            sendDueAnswers();
+            continue;
+        }
         ssize_t n = ::read(master_, buf, sizeof buf);
         if (n <= 0) continue;
         std::lock_guard lock(mutex_);
@@ -164,6 +206,7 @@ void PseudoTerminal::readMaster() {
         all_.append(buf, static_cast<std::size_t>(n));
         total_ += static_cast<std::size_t>(n);
         answer(from);
+        arrived_.notify_all();
     }
 }
 

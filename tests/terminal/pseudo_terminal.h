@@ -6,12 +6,15 @@
 #include <vterm.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace tvx::test {
 
@@ -25,6 +28,8 @@ struct TerminalTraits {
     const char* cellSizeAnswer = nullptr;  // the answer to CSI 16 t; nullptr: none
     int pixelWidth = 0, pixelHeight = 0;   // the window in pixels as the kernel tells it; 0: unknown
     int answerDelayMs = 0;                 // the answers come this much later
+    // The answer to the sixel graphics size query (XTSMGRAPHICS); nullptr: none, as xterm.
+    const char* graphicsSizeAnswer = nullptr;
 };
 
 class PseudoTerminal {
@@ -44,6 +49,12 @@ public:
     // graphics (libvterm does not survive every one of them).
     void waitUntilQuiet();
 
+    // Feeds the screen model exactly what the backend wrote before this call: a mark written
+    // after it is waited for, so no quiet moment is needed.
+    void catchUp();
+    // The window's size in pixels as the kernel tells it, as a terminal whose font changed.
+    void setPixelSize(int width, int height);
+
     // Everything the backend has written so far; forget() starts afresh.
     std::string output();
     void forget();
@@ -57,6 +68,7 @@ public:
 private:
     std::size_t received();
     void answer(std::size_t from);
+    void sendDueAnswers();
     void readMaster();
 
     TerminalTraits traits_;
@@ -68,10 +80,13 @@ private:
     std::thread reader_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> delayed_;
+    int rows_ = 0, columns_ = 0;
     std::string pending_, all_;
     std::size_t total_ = 0;
     bool answeredSync_ = false, answeredAttributes_ = false, answeredKitty_ = false,
-         answeredCellSize_ = false, resized_ = false;
+         answeredCellSize_ = false, answeredGraphicsSize_ = false, resized_ = false;
     std::optional<std::pair<int, int>> resizedTo_;
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,9 +18,10 @@
 #include "console/cp437.h"
 #include "console/terminal_backend.h"
 #include "pseudo_terminal.h"
+#include "shell/session.h"
 #include "support/driver.h"
-#include "title/title_screen.h"
 #include "support/file_text.h"
+#include "title/title_screen.h"
 
 namespace tvx {
 namespace {
@@ -218,9 +220,10 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
 // colour of the framebuffer, padded as laid out, at its place; when the layout scales, of one
 // of the pixels around that place. `tolerance` per channel is for what the format cannot hold.
 ::testing::AssertionResult matchesPicture(const Decoded& d, const Picture& p, int cellWidth, int cellHeight,
-                                          int tolerance) {
-    const PictureLayout layout = pictureLayoutFor(80, 25, cellWidth, cellHeight, true, p.width, p.height);
-    const int width = 80 * cellWidth, height = 24 * cellHeight;
+                                          int tolerance, int maxWidth = 0, int maxHeight = 0) {
+    const PictureLayout layout =
+        pictureLayoutFor(80, 25, cellWidth, cellHeight, true, p.width, p.height, maxWidth, maxHeight);
+    const int width = layout.columns * cellWidth, height = layout.rows * cellHeight;
     if (d.width != width || d.height != height)
         return ::testing::AssertionFailure()
                << "decoded " << d.width << "x" << d.height << " instead of " << width << "x" << height;
@@ -249,7 +252,7 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
 struct CellSize {
     int width, height;
 };
-constexpr CellSize kCellSizes[] = {{10, 20}, {9, 18}, {12, 26}};
+constexpr CellSize kCellSizes[] = {{10, 20}, {9, 18}, {12, 26}, {7, 15}, {21, 42}};
 
 // The bytes the backend writes for the finished title on a terminal with these answers, whose
 // window the kernel knows in pixels.
@@ -299,19 +302,59 @@ Decoded decodeSixel(const std::string& sixel) {
     return d;
 }
 
+// A sixel image stays within the largest one the terminal draws, 1000x1000 pixels unless it
+// says otherwise: the cells it can fill, centred among the 80x24, the picture padded to them.
 TEST(TerminalPicture, ASixelTerminalGetsASixelImageThatDecodesToTheFramebuffer) {
     const Picture title = finishedTitle();
-    for (CellSize cell : kCellSizes) {
-        SCOPED_TRACE(::testing::Message() << "cells of " << cell.width << "x" << cell.height);
-        const std::string bytes = pictureBytes(title, {.deviceAttributes = "\033[?62;4;22c"}, cell);
+    const struct {
+        CellSize cell;
+        const char* sizeAnswer;  // to XTSMGRAPHICS; nullptr: none, as xterm
+        int maxWidth, maxHeight;
+        int width, height;  // of the image
+    } cases[] = {
+        {{10, 20}, nullptr, 1000, 1000, 800, 480},
+        {{9, 18}, nullptr, 1000, 1000, 720, 432},
+        {{12, 26}, nullptr, 1000, 1000, 960, 624},
+        {{7, 15}, nullptr, 1000, 1000, 560, 360},
+        // xterm's large fonts: 62 of 1280 pixels, 47 cells of 21 (987, odd), and 40x20 cells
+        // of 25x50, right at the limit.
+        {{16, 32}, nullptr, 1000, 1000, 992, 768},
+        {{21, 42}, nullptr, 1000, 1000, 987, 966},
+        {{25, 50}, nullptr, 1000, 1000, 1000, 1000},
+        // A limit the terminal tells: 77 cells of 9 (693, odd), and one beyond the default.
+        {{9, 18}, "\033[?2;0;700;600S", 700, 600, 693, 432},
+        {{16, 32}, "\033[?2;0;4096;4096S", 4096, 4096, 1280, 768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cells of " << c.cell.width << "x" << c.cell.height << " within "
+                                          << c.maxWidth << "x" << c.maxHeight);
+        const std::string bytes = pictureBytes(
+            title, {.deviceAttributes = "\033[?62;4;22c", .graphicsSizeAnswer = c.sizeAnswer}, c.cell);
         const std::size_t begin = bytes.rfind("\033P"), end = bytes.find("\033\\", begin);
         ASSERT_NE(begin, std::string::npos) << "no sixel image was sent";
         ASSERT_NE(end, std::string::npos);
         EXPECT_EQ(bytes.find("\033_G"), std::string::npos);
+        const Decoded d = decodeSixel(bytes.substr(begin, end + 2 - begin));
+        EXPECT_EQ(d.width, c.width);
+        EXPECT_EQ(d.height, c.height);
+        // Centred: the image starts where as many cells are left of it as right of it.
+        const int columns = c.width / c.cell.width, rows = c.height / c.cell.height;
+        const std::string at = "\033[" + std::to_string((24 - rows) / 2 + 1) + ";" +
+                               std::to_string((80 - columns) / 2 + 1) + "H";
+        EXPECT_EQ(bytes.substr(begin - at.size(), at.size()), at);
         // Sixel colours are given in percent: a channel is off by up to 255 / 200.
-        EXPECT_TRUE(matchesPicture(decodeSixel(bytes.substr(begin, end + 2 - begin)), title, cell.width,
-                                   cell.height, 2));
+        EXPECT_TRUE(matchesPicture(d, title, c.cell.width, c.cell.height, 2, c.maxWidth, c.maxHeight));
     }
+}
+
+// A terminal that cannot draw even a picture of 320x240 pixels gets symbols instead of a
+// picture it would leave black or cut.
+TEST(TerminalPicture, ASixelLimitTooSmallForThePictureGetsSymbols) {
+    const Picture title = finishedTitle();
+    const std::string bytes = pictureBytes(
+        title, {.deviceAttributes = "\033[?62;4;22c", .graphicsSizeAnswer = "\033[?2;0;400;200S"}, {10, 20});
+    EXPECT_EQ(bytes.find("\033P"), std::string::npos);
+    EXPECT_NE(bytes.find("\xE2\x96"), std::string::npos) << "no symbols were drawn";
 }
 
 int base64Value(char c) {
@@ -400,6 +443,44 @@ TEST(TerminalPicture, AKittyTerminalGetsAnImageWhosePayloadIsTheFramebuffer) {
         EXPECT_EQ(bytes.find("\033P"), std::string::npos);
         EXPECT_TRUE(matchesPicture(decodeKitty(bytes), title, cell.width, cell.height, 0));
     }
+}
+
+// Over a slow link the answers come after the start-up's wait: the title starts in symbols, and
+// an answer still counts when it comes, so the frames after it are sixel images. Nothing of
+// the answers is taken for a key.
+TEST(TerminalPicture, AnAnswerThreeHundredMillisecondsLateTurnsTheTitleIntoSixel) {
+    ::unsetenv("TMUX");
+    ::unsetenv("STY");
+    PseudoTerminal pty(
+        25, 80,
+        {.deviceAttributes = "\033[?62;4;22c", .pixelWidth = 800, .pixelHeight = 500, .answerDelayMs = 300});
+    TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
+    EXPECT_FALSE(backend.terminalReply().complete);
+    Console console(backend);
+    test::TempDir dir;
+    Session s(console, dir.path());
+    ASSERT_TRUE(titleScreen(s));
+    pty.waitUntilQuiet();
+    const std::string bytes = pty.output();
+    EXPECT_TRUE(backend.terminalReply().sixel);
+
+    const std::size_t firstSixel = bytes.find("\033P");
+    ASSERT_NE(firstSixel, std::string::npos) << "no sixel image after the answer";
+    const std::size_t symbols = bytes.find("\xE2\x96");
+    EXPECT_LT(symbols, firstSixel) << "the frames before the answer are symbols";
+    EXPECT_EQ(bytes.find("\xE2\x96", firstSixel), std::string::npos) << "symbols after the answer";
+    // Most of the 2.6 s of frames come after the answer, each one image.
+    EXPECT_GE(test::occurrences(bytes.substr(firstSixel), "\033P"), 30u);
+    const std::size_t lastSixel = bytes.rfind("\033P");
+    const Decoded last =
+        decodeSixel(bytes.substr(lastSixel, bytes.find("\033\\", lastSixel) + 2 - lastSixel));
+    EXPECT_EQ(last.width, 800);
+    EXPECT_EQ(last.height, 480);
+
+    std::deque<std::uint8_t> keys;
+    backend.waitForKeys(keys, backend.nowNs() + 100'000'000);
+    EXPECT_TRUE(keys.empty()) << "a key came of the answer";
+    backend.restore();
 }
 
 }  // namespace

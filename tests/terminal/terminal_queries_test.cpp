@@ -73,12 +73,39 @@ TEST(TerminalQueries, TheAnswersAreReadAndEverythingElseStaysAKey) {
     }
 }
 
+// The largest sixel image, as XTSMGRAPHICS answers for item 2; any other answer to it is taken
+// in and gives no limit.
+TEST(TerminalQueries, TheLargestSixelImageIsReadFromItsAnswerOnly) {
+    const struct {
+        const char* name;
+        const char* received;
+        int width, height;
+        const char* typedAhead;
+    } cases[] = {
+        {"a limit", "\033[?2;0;1000;1000S\033[?63;4c", 1000, 1000, ""},
+        {"another limit", "\033[?2;0;4096;2048S\033[?63;4c", 4096, 2048, ""},
+        {"a failure", "\033[?2;3;0S\033[?63;4c", 0, 0, ""},
+        {"an error in the item", "\033[?2;1;0S\033[?63;4c", 0, 0, ""},
+        {"the colour registers, not the size", "\033[?1;0;256S\033[?63;4c", 0, 0, ""},
+        {"a side of nothing", "\033[?2;0;1000;0S\033[?63;4c", 0, 0, ""},
+        {"cut short", "\033[?2;0;10", 0, 0, ""},
+        {"keys around it", "a\033[?2;0;800;600Sb\033[?62c", 800, 600, "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TerminalReply r = parseTerminalReply(c.received);
+        EXPECT_EQ(r.sixelMaxWidth, c.width);
+        EXPECT_EQ(r.sixelMaxHeight, c.height);
+        EXPECT_EQ(r.typedAhead, c.typedAhead);
+    }
+}
+
 TEST(TerminalQueries, TheAttributesAreAskedLastAndNothingWhenNothingIsWorthAsking) {
     const std::string sync = "\033[?2026$p", kitty = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\",
-                      cell = "\033[16t\033[14t", attributes = "\033[c";
-    EXPECT_EQ(terminalQueries(true, true, true), sync + kitty + cell + attributes);
-    EXPECT_EQ(terminalQueries(true, true, false), sync + kitty + attributes);
-    EXPECT_EQ(terminalQueries(false, true, true), kitty + cell + attributes);
+                      cell = "\033[16t\033[14t", sixelSize = "\033[?2;1;0S", attributes = "\033[c";
+    EXPECT_EQ(terminalQueries(true, true, true), sync + kitty + cell + sixelSize + attributes);
+    EXPECT_EQ(terminalQueries(true, true, false), sync + kitty + sixelSize + attributes);
+    EXPECT_EQ(terminalQueries(false, true, true), kitty + cell + sixelSize + attributes);
     EXPECT_EQ(terminalQueries(true, false, true), sync + attributes);
     EXPECT_EQ(terminalQueries(false, false, true), "");
 }
@@ -142,7 +169,9 @@ TEST(TerminalQueries, OneExchangeAsksWhatTheTerminalCannotBeToldAndEndsWithTheAt
         int cellWidth;
     } cases[] = {
         {"a sixel terminal",
-         {.deviceAttributes = "\033[?63;4c", .cellSizeAnswer = "\033[6;18;9t"},
+         {.deviceAttributes = "\033[?63;4c",
+          .cellSizeAnswer = "\033[6;18;9t",
+          .graphicsSizeAnswer = "\033[?2;0;1200;900S"},
          "xterm-256color",
          false,
          true,
@@ -191,12 +220,14 @@ TEST(TerminalQueries, OneExchangeAsksWhatTheTerminalCannotBeToldAndEndsWithTheAt
         EXPECT_EQ(test::occurrences(asked, "\033[c"), 1u);
         EXPECT_EQ(asked.find("\033_G") != std::string::npos, c.graphicsAsked);
         EXPECT_EQ(asked.find("\033[16t") != std::string::npos, c.cellSizeAsked);
+        EXPECT_EQ(asked.find("\033[?2;1;0S") != std::string::npos, c.graphicsAsked);
         EXPECT_LT(asked.find("\033[?2026$p"), asked.find("\033[c"));
         const TerminalReply& reply = backend.terminalReply();
         EXPECT_TRUE(reply.complete);
         EXPECT_EQ(reply.sixel, c.sixel);
         EXPECT_EQ(reply.kitty, c.kitty);
         EXPECT_EQ(reply.cellWidth, c.cellWidth);
+        EXPECT_EQ(reply.sixelMaxWidth, c.cellWidth > 0 ? 1200 : 0);
         backend.restore();
     }
 }
