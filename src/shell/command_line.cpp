@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/errno_text.h"
 #include "console/pager.h"
 #include "shell/data_files.h"
 
@@ -133,27 +134,10 @@ int showManual(std::span<const std::filesystem::path> installedDataDirs) {
     return printFile(*manual);
 }
 
-// Why a folder could not be made or entered, in the words of the other messages.
-std::string reasonFor(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM: return "keine Berechtigung";
-        case ENOENT: return "ein Teil des Pfades fehlt";
-        case ENOTDIR:
-        case EEXIST: return "ein Teil des Pfades ist kein Verzeichnis";
-        case EROFS: return "das Dateisystem ist nur lesbar";
-        case ENOSPC:
-        case EDQUOT: return "kein Platz mehr";
-        case ENAMETOOLONG: return "der Name ist zu lang";
-        case ELOOP: return "zu viele symbolische Verknüpfungen";
-        default: return std::strerror(error);
-    }
-}
-
 void refuseFolder(const std::string& folder, std::string_view failed, int error) {
     writeText(stderr, "talvorex: Verzeichnis \xE2\x80\x9E" + printableText(folder) +
                           "\xE2\x80\x9C l\xC3\xA4sst sich nicht " + std::string(failed) + ": " +
-                          reasonFor(error) + "\n");
+                          errnoText(error) + "\n");
 }
 
 // The path's components; "a//b/" is a and b.
