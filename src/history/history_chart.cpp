@@ -627,7 +627,7 @@ void drawToday(Output& o, const std::vector<const KindView*>& shown, std::int32_
         }
         rows.push_back(std::move(r));
     }
-    const std::array<std::string, 4> heads = {"Übung", "Nächster Grad", "Heute geübt", "Zum Aufstieg"};
+    const std::array<std::string, 4> heads = {"Übung", "Vorschlag", "Heute geübt", "Zum Aufstieg"};
     std::array<std::size_t, 4> widths{};
     for (std::size_t i = 0; i < heads.size(); ++i) widths[i] = characters(heads[i]);
     for (const Row& r : rows) {
