@@ -758,6 +758,12 @@ TEST(HistoryChart, WhatToTrainTodayComesFirst) {
     EXPECT_EQ(one[2], "Buchstaben   4         noch nicht (vor 2 Tagen)  noch 2 Läufe ab 90 %");
     EXPECT_EQ(one[3], "");
 
+    // Back down to a grade whose latest three runs were good: one good run there is enough.
+    const std::string down = run('G', 20, 2, 50, 50) + run('G', 21, 2, 50, 50) + run('G', 22, 2, 50, 50) +
+                             run('G', 23, 3, 5, 50) + run('G', 24, 3, 5, 50);
+    EXPECT_EQ(lines(render(down, 80, std::nullopt, today))[2],
+              "Grundrechenarten   2         noch nicht (vor 8 Tagen)  noch 1 Lauf ab 90 %");
+
     // Narrower than the table: a sentence a kind.
     const std::vector<std::string> narrow = lines(render(csv, 70, std::nullopt, today));
     EXPECT_EQ(narrow[1], "Merken: Grad 11 (Taste A), heute 3 Läufe, zum Aufstieg noch 1 Lauf ab");
