@@ -196,6 +196,8 @@ public:
         }
         out_.append(t).append("\n");
     }
+    // How many columns `t` takes once written: umlauts take two without UTF-8.
+    std::size_t columns(std::string_view t) const { return characters(unicode_ ? std::string(t) : toAscii(t)); }
     const std::string& str() const { return out_; }
     std::size_t lines() const { return static_cast<std::size_t>(std::count(out_.begin(), out_.end(), '\n')); }
     std::size_t width() const { return width_; }
@@ -357,7 +359,7 @@ void drawSummary(Output& o, const KindView& v) {
         count = runsText(v.runs) + " vom " + dateText(v.first, false) + " bis " + dateText(v.last, false);
     }
     o.coloured("1", title);
-    if (characters(title) + 2 + characters(count) <= o.width()) {
+    if (o.columns(title) + 2 + o.columns(count) <= o.width()) {
         o.line(": " + count);
     } else {
         o.line();
@@ -560,7 +562,7 @@ void drawBestOfMonth(Output& o, const KindView& v) {
 void drawFooter(Output& o) {
     constexpr std::string_view kFirst = "Gr = Schwierigkeitsgrad, S = Störung,";
     constexpr std::string_view kSecond = "W = Wettbewerb, PfZ = Prozentfaktor_Zeit";
-    if (characters(kFirst) + 1 + characters(kSecond) <= o.width()) {
+    if (o.columns(kFirst) + 1 + o.columns(kSecond) <= o.width()) {
         o.line(std::string(kFirst) + " " + std::string(kSecond));
     } else {
         o.line(kFirst);
@@ -629,16 +631,16 @@ void drawToday(Output& o, const std::vector<const KindView*>& shown, std::int32_
     }
     const std::array<std::string, 4> heads = {"Übung", "Vorschlag", "Heute geübt", "Zum Aufstieg"};
     std::array<std::size_t, 4> widths{};
-    for (std::size_t i = 0; i < heads.size(); ++i) widths[i] = characters(heads[i]);
+    for (std::size_t i = 0; i < heads.size(); ++i) widths[i] = o.columns(heads[i]);
     for (const Row& r : rows) {
-        widths[0] = std::max(widths[0], characters(r.name));
-        widths[1] = std::max(widths[1], 2 + characters(r.key));
-        widths[2] = std::max(widths[2], characters(r.trained));
-        widths[3] = std::max(widths[3], characters(r.rise));
+        widths[0] = std::max(widths[0], o.columns(r.name));
+        widths[1] = std::max(widths[1], 2 + o.columns(r.key));
+        widths[2] = std::max(widths[2], o.columns(r.trained));
+        widths[3] = std::max(widths[3], o.columns(r.rise));
     }
     constexpr std::size_t kGap = 2;
-    auto padded = [](const std::string& t, std::size_t width) {
-        return t + std::string(width > characters(t) ? width - characters(t) : 0, ' ');
+    auto padded = [&o](const std::string& t, std::size_t width) {
+        return t + std::string(width > o.columns(t) ? width - o.columns(t) : 0, ' ');
     };
     if (widths[0] + widths[1] + widths[2] + widths[3] + 3 * kGap > o.width()) {
         for (const Row& r : rows) {

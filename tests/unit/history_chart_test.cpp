@@ -854,6 +854,15 @@ TEST(HistoryChart, NarrowTerminalsGetTheFortyColumnChartAndNoLineIsWider) {
             EXPECT_LE(columns, 40u) << l;
         }
     }
+    // At every width, in UTF-8 and in ASCII (where an umlaut takes two columns), every line
+    // keeps within it: the plan for today, the headings, the explanation of the columns.
+    for (int width = 40; width <= 100; ++width) {
+        for (bool unicode : {true, false}) {
+            SCOPED_TRACE(std::to_string(width) + (unicode ? " UTF-8" : " ASCII"));
+            for (const std::string& l : lines(render(kFixture + csv, width, std::nullopt, k2Dec2026 + 40, false, unicode)))
+                EXPECT_LE(columnsOf(l), static_cast<std::size_t>(width)) << l;
+        }
+    }
     // The legend goes on in a second row when the first is full.
     EXPECT_NE(at40.find("Zeichen = Schwierigkeitsgrad: 1 2 3 4 5\n  6 7 8 9 0=10 A=11 B=12"),
               std::string::npos)
