@@ -10,6 +10,7 @@
 #include "history/history_chart.h"
 #include "history/run_history.h"
 #include "support/driver.h"
+#include "support/unprivileged.h"
 
 namespace tvx {
 namespace {
@@ -86,6 +87,22 @@ TEST(ShowHistoryOption, KindArgumentsMissingAndUnreadableFiles) {
     EXPECT_EQ(unreadable.code, 1);
     EXPECT_EQ(unreadable.out, "");
     EXPECT_EQ(unreadable.err, "talvorex: VERLAUF.CSV ist nicht lesbar (keine gewöhnliche Datei).\n");
+}
+
+// Why the file cannot be read is said in the program's own German words, as every message
+// that names a reason says it.
+TEST(ShowHistoryOption, AFileThatCannotBeOpenedNamesItsReasonInGerman) {
+    test::asOrdinaryUser([] {
+        TempDir dir;
+        const auto path = dir.path() / std::string(kHistoryFileName);
+        std::ofstream(path) << kHistoryHeader << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        Shown shown = showFrom(dir.path(), {});
+        EXPECT_EQ(shown.code, 1);
+        EXPECT_EQ(shown.out, "");
+        EXPECT_EQ(shown.err, "talvorex: VERLAUF.CSV ist nicht lesbar (keine Berechtigung).\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    });
 }
 
 // A file far larger than any history is refused before it is read: a sparse file of a
