@@ -42,21 +42,21 @@ std::optional<double> channel(std::string_view digits) {
 }
 
 // "rgb:RRRR/GGGG/BBBB", "rgba:RRRR/GGGG/BBBB/AAAA" or "#RRGGBB" (1 to 4 digits a channel).
-std::optional<Rgb> colourSpec(std::string_view spec) {
+std::optional<Rgb> colourOf(std::string_view text) {
     std::vector<std::string_view> parts;
-    if (spec.starts_with("rgb:") || spec.starts_with("rgba:")) {
-        const bool alpha = spec[3] == 'a';
-        spec.remove_prefix(alpha ? 5 : 4);
+    if (text.starts_with("rgb:") || text.starts_with("rgba:")) {
+        const bool alpha = text[3] == 'a';
+        text.remove_prefix(alpha ? 5 : 4);
         for (std::size_t at = 0;;) {
-            const std::size_t slash = spec.find('/', at);
-            parts.push_back(spec.substr(at, slash == std::string_view::npos ? slash : slash - at));
+            const std::size_t slash = text.find('/', at);
+            parts.push_back(text.substr(at, slash == std::string_view::npos ? slash : slash - at));
             if (slash == std::string_view::npos) break;
             at = slash + 1;
         }
         if (parts.size() != (alpha ? 4u : 3u)) return std::nullopt;
-    } else if (spec.starts_with('#') && spec.size() > 1 && (spec.size() - 1) % 3 == 0 && spec.size() <= 13) {
-        const std::size_t n = (spec.size() - 1) / 3;
-        for (std::size_t i = 0; i < 3; ++i) parts.push_back(spec.substr(1 + i * n, n));
+    } else if (text.starts_with('#') && text.size() > 1 && (text.size() - 1) % 3 == 0 && text.size() <= 13) {
+        const std::size_t n = (text.size() - 1) / 3;
+        for (std::size_t i = 0; i < 3; ++i) parts.push_back(text.substr(1 + i * n, n));
     } else {
         return std::nullopt;
     }
@@ -135,12 +135,12 @@ BackgroundReply parseBackgroundReply(std::string_view in) {
             std::size_t end = kColourAnswer.size();
             while (end < rest.size() && end < kLongestAnswer && rest[end] != '\a' && rest[end] != '\x1b') ++end;
             if (end < rest.size() && rest[end] == '\a') {
-                reply.colour = colourSpec(rest.substr(kColourAnswer.size(), end - kColourAnswer.size()));
+                reply.colour = colourOf(rest.substr(kColourAnswer.size(), end - kColourAnswer.size()));
                 i += end + 1;
                 continue;
             }
             if (end + 1 < rest.size() && rest[end] == '\x1b' && rest[end + 1] == '\\') {
-                reply.colour = colourSpec(rest.substr(kColourAnswer.size(), end - kColourAnswer.size()));
+                reply.colour = colourOf(rest.substr(kColourAnswer.size(), end - kColourAnswer.size()));
                 i += end + 2;
                 continue;
             }
