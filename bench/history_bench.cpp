@@ -109,8 +109,14 @@ int main(int argc, char** argv) {
     const double drawMs = medianMs(15, [&] {
         bytes += tvx::renderHistory(data, std::nullopt, {120, true, true}, tvx::localToday()).size();
     });
+    const double drawAllMs = medianMs(15, [&] {
+        bytes += tvx::renderHistory(data, tvx::HistoryRequest{std::nullopt, true}, {120, true, true},
+                                    tvx::localToday())
+                     .size();
+    });
     std::printf("read and parse:        %8.2f ms (median of 15)\n", readMs);
     std::printf("draw all four kinds:   %8.2f ms (median of 15)\n", drawMs);
+    std::printf("  the same, --alle:    %8.2f ms (median of 15, every run in the charts)\n", drawAllMs);
     if (argc > 1) {
         const std::string binary = std::filesystem::absolute(argv[1]).string();
         const ProcessFigures whole = processFigures(binary, dir);

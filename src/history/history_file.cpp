@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/errno_text.h"
 #include "history/run_history.h"
 
 namespace tvx {
@@ -201,13 +202,13 @@ HistoryFile readHistoryFile(const std::filesystem::path& path) {
     if (f.fd < 0) {
         if (errno == ENOENT) return out;
         out.status = HistoryFile::Status::Unreadable;
-        out.error = std::strerror(errno);
+        out.error = errnoText(errno);
         return out;
     }
     struct stat st {};
     if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         out.status = HistoryFile::Status::Unreadable;
-        out.error = "keine gewöhnliche Datei";
+        out.error = kNotARegularFile;
         return out;
     }
     auto tooLarge = [&](std::uint64_t size) {
@@ -228,7 +229,7 @@ HistoryFile readHistoryFile(const std::filesystem::path& path) {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 out.status = HistoryFile::Status::Unreadable;
-                out.error = std::strerror(errno);
+                out.error = errnoText(errno);
                 return out;
             }
             if (n == 0) break;
@@ -240,7 +241,7 @@ HistoryFile readHistoryFile(const std::filesystem::path& path) {
         out.data = finishHistory(reader);
     } catch (const std::bad_alloc&) {
         out.status = HistoryFile::Status::Unreadable;
-        out.error = "nicht genug Speicher";
+        out.error = errnoText(ENOMEM);
         out.data = {};
         return out;
     }

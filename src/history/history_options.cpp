@@ -11,9 +11,12 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "console/pager.h"
+#include "console/terminal_background.h"
 #include "history/best_export.h"
 
 namespace tvx {
@@ -63,11 +66,29 @@ int showText(const std::string& text) {
 ChartStyle terminalChartStyle(int fd) {
     ChartStyle style;
     style.width = columnsOf(fd);
+    if (const auto size = terminalSize(fd)) style.rows = size->rows;
     const char* term = std::getenv("TERM");
     style.colour = ::isatty(fd) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0 &&
                    !isSet("NO_COLOR");
     style.unicode = utf8Locale();
     return style;
+}
+
+GradePalette gradePalette(std::optional<BackgroundQuestion>& question, int inFd, int outFd) {
+    const char* term = std::getenv("TERM");
+    // The console's own terminal is black behind, and would print the question.
+    if (term != nullptr && std::string_view(term).starts_with("linux")) return GradePalette::LinuxConsole;
+    Background background = backgroundFromColorFgBg(std::getenv("COLORFGBG"));
+    if (background == Background::Unknown) {
+        question.emplace(inFd, outFd);
+        background = question->background();
+    }
+    switch (background) {
+        case Background::Dark: return GradePalette::Dark;
+        case Background::Light: return GradePalette::Light;
+        case Background::Unknown: break;
+    }
+    return GradePalette::Unknown;
 }
 
 std::int32_t localToday() {
@@ -82,9 +103,13 @@ std::int32_t localToday() {
 
 int historyOption(const std::vector<std::string>& args) {
     const std::vector<std::string> words(args.begin() + (args.empty() ? 0 : 1), args.end());
+    ChartStyle style = terminalChartStyle(STDOUT_FILENO);
+    // Asked before the file is read: a terminal that answers late has until the text is shown.
+    std::optional<BackgroundQuestion> question;
+    if (style.colour) style.palette = gradePalette(question, STDIN_FILENO, STDOUT_FILENO);
     std::ostringstream text;
-    const int code =
-        showHistory(words, ".", terminalChartStyle(STDOUT_FILENO), localToday(), text, std::cerr);
+    const int code = showHistory(words, ".", style, localToday(), text, std::cerr);
+    if (question) question->finish();
     return code == 0 ? showText(text.str()) : code;
 }
 

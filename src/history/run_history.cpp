@@ -11,6 +11,7 @@
 #include <ctime>
 #include <exception>
 
+#include "console/errno_text.h"
 #include "console/record_file.h"
 
 namespace tvx {
@@ -23,22 +24,6 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
-
-std::string reasonFor(int err) {
-    switch (err) {
-        case EACCES:
-        case EPERM: return "keine Schreibberechtigung";
-        case EROFS: return "das Dateisystem ist schreibgeschützt";
-        case ENOSPC: return "der Datenträger ist voll";
-        case EDQUOT: return "das Speicherkontingent ist erschöpft";
-        case EISDIR: return "an ihrer Stelle steht ein Verzeichnis";
-        case ELOOP: return "an ihrer Stelle steht eine symbolische Verknüpfung";
-        case ENOENT:
-        case ENOTDIR: return "das Verzeichnis ist nicht mehr da";
-        case EIO: return "Ein-/Ausgabefehler des Datenträgers";
-        default: return std::string(std::strerror(err)) + " (Fehler " + std::to_string(err) + ")";
-    }
-}
 
 // A line torn by an earlier crash or a full disk must not swallow the next one.
 bool endsWithLineEnd(int fd, off_t size) {
@@ -101,10 +86,10 @@ std::string appendHistoryLine(const std::filesystem::path& path, std::string_vie
     Fd f{::open(path.c_str(), O_RDWR | flags, 0644)};
     bool canRead = f.fd >= 0;
     if (!canRead && errno == EACCES) f.fd = ::open(path.c_str(), O_WRONLY | flags, 0644);
-    if (f.fd < 0) return reasonFor(errno);
+    if (f.fd < 0) return errnoText(errno);
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) return reasonFor(errno);
-    if (!S_ISREG(st.st_mode)) return "an ihrer Stelle steht keine gewöhnliche Datei";
+    if (::fstat(f.fd, &st) != 0) return errnoText(errno);
+    if (!S_ISREG(st.st_mode)) return std::string(kNotARegularFile);
 
     std::string bytes;
     if (st.st_size == 0) {
@@ -113,8 +98,8 @@ std::string appendHistoryLine(const std::filesystem::path& path, std::string_vie
         bytes = "\n";
     }
     bytes.append(line).append("\n");
-    if (!writeFully(f.fd, bytes)) return reasonFor(errno);
-    if (::fsync(f.fd) != 0) return reasonFor(errno);
+    if (!writeFully(f.fd, bytes)) return errnoText(errno);
+    if (::fsync(f.fd) != 0) return errnoText(errno);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/errno_text.h"
 #include "console/pager.h"
 #include "shell/data_files.h"
 
@@ -49,9 +50,10 @@ constexpr std::string_view kHelp =
     "  -h, --help      diese Hilfe zeigen\n"
     "      --version   Name und Version des Programms zeigen\n"
     "      --handbuch  das Handbuch lesen (mit $PAGER, sonst less, sonst als Text)\n"
-    "      --verlauf [M|F|B|G]\n"
-    "                  den Verlauf aller Läufe als Bild, für jede Übungsart oder\n"
-    "                  nur für eine (M, F, B oder G)\n"
+    "      --verlauf [M|F|B|G] [--alle]\n"
+    "                  was heute zu üben ist und den Verlauf der letzten Läufe\n"
+    "                  als Bild, für jede Übungsart oder nur für eine (M, F, B\n"
+    "                  oder G); mit --alle den Verlauf aller Läufe\n"
     "      --export    die gespeicherten Bestwerte als CSV ausgeben\n"
     "\n"
     "Im Programm wählen Buchstaben und Ziffern in den Menüs, RETURN geht weiter,\n"
@@ -133,27 +135,10 @@ int showManual(std::span<const std::filesystem::path> installedDataDirs) {
     return printFile(*manual);
 }
 
-// Why a folder could not be made or entered, in the words of the other messages.
-std::string reasonFor(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM: return "keine Berechtigung";
-        case ENOENT: return "ein Pfadteil fehlt";
-        case ENOTDIR:
-        case EEXIST: return "ein Pfadteil ist kein Verzeichnis";
-        case EROFS: return "das Dateisystem ist nur lesbar";
-        case ENOSPC:
-        case EDQUOT: return "kein Platz mehr";
-        case ENAMETOOLONG: return "der Name ist zu lang";
-        case ELOOP: return "zu viele Verknüpfungen";
-        default: return std::strerror(error);
-    }
-}
-
 void refuseFolder(const std::string& folder, std::string_view failed, int error) {
     writeText(stderr, "talvorex: \xE2\x80\x9E" + printableText(folder) +
                           "\xE2\x80\x9C l\xC3\xA4sst sich nicht " + std::string(failed) + ": " +
-                          reasonFor(error) + "\n");
+                          errnoText(error) + "\n");
 }
 
 // The path's components; "a//b/" is a and b.

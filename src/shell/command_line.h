@@ -2,6 +2,7 @@
 // The command line: a few questions the program answers without starting.
 #pragma once
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -9,7 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include "console/errno_text.h"
 
 namespace tvx {
 
@@ -50,7 +54,12 @@ auto answerSafely(Option&& option) noexcept -> decltype(option()) {
     try {
         return option();
     } catch (const std::bad_alloc&) {
-        reportOptionFailure("nicht genug Speicher");
+        reportOptionFailure(errnoText(ENOMEM).c_str());
+    } catch (const std::system_error& e) {
+        // The system's own words would be English: the program's table says it in German.
+        const bool isErrno = e.code().category() == std::generic_category() ||
+                             e.code().category() == std::system_category();
+        reportOptionFailure(isErrno ? errnoText(e.code().value()).c_str() : e.what());
     } catch (const std::exception& e) {
         reportOptionFailure(e.what());
     } catch (...) {

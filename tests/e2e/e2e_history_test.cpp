@@ -39,34 +39,43 @@ std::string textOf(const std::vector<TerminalCell>& row) {
     return out;
 }
 
-TEST(EndToEndHistory, TheChartFillsTheTerminalsWidthInColourAndChangesNoFile) {
-    TmuxSession t(100, 60);
-    std::ofstream(t.dir() / "VERLAUF.CSV") << kHistory;
-    const std::size_t before = entriesIn(t.dir()) + 1;  // and tmux's configuration
-    t.start("", TmuxSession::Title::Keep, shellQuoted(TALVOREX_BINARY) + " --verlauf");
-    ASSERT_TRUE(t.waitForExit()) << t.screenDump();
-    EXPECT_EQ(t.exitStatus(), 0);
-    const auto cells = t.cells();
-    bool sawTop = false, sawAxis = false;
-    for (const auto& row : cells) {
-        const std::string text = textOf(row);
-        if (text.starts_with("100%┤")) {
-            sawTop = true;
-            ASSERT_GE(row.size(), 100u) << text;
-            // The third run: the last of the 95 plot columns, in the colour of grade 3.
-            EXPECT_EQ(row[99].ch, "3");
-            EXPECT_EQ(row[99].fg, 4);
-            EXPECT_EQ(row[4].fg, -1);
+// The grades' colours follow the background COLORFGBG names; without it the program asks the
+// terminal, and tmux, which does not answer that question, leaves it unknown.
+TEST(EndToEndHistory, TheChartFillsTheTerminalsWidthInTheBackgroundsColoursAndChangesNoFile) {
+    struct Case {
+        const char* environment;
+        int gradeThree;  // the colour number grade 3 is drawn in
+    };
+    for (const Case& c : {Case{"COLORFGBG=15\\;0", 12}, Case{"COLORFGBG=0\\;15", 1}, Case{"COLORFGBG=", 9}}) {
+        SCOPED_TRACE(c.environment);
+        TmuxSession t(100, 60);
+        std::ofstream(t.dir() / "VERLAUF.CSV") << kHistory;
+        const std::size_t before = entriesIn(t.dir()) + 1;  // and tmux's configuration
+        t.start(c.environment, TmuxSession::Title::Keep, shellQuoted(TALVOREX_BINARY) + " --verlauf");
+        ASSERT_TRUE(t.waitForExit()) << t.screenDump();
+        EXPECT_EQ(t.exitStatus(), 0);
+        const auto cells = t.cells();
+        bool sawTop = false, sawAxis = false;
+        for (const auto& row : cells) {
+            const std::string text = textOf(row);
+            if (text.starts_with("100%┤")) {
+                sawTop = true;
+                ASSERT_GE(row.size(), 100u) << text;
+                // The third run: the last of the 95 plot columns, in the colour of grade 3.
+                EXPECT_EQ(row[99].ch, "3");
+                EXPECT_EQ(row[99].fg, c.gradeThree);
+                EXPECT_EQ(row[4].fg, -1);
+            }
+            if (text.starts_with("    └")) {
+                sawAxis = true;
+                // Three runs spread 47 columns apart, the axis marking each new grade.
+                EXPECT_EQ(text, "    └┬" + dashes(46) + "2" + dashes(46) + "3");
+                EXPECT_EQ(row.size(), 100u);
+            }
         }
-        if (text.starts_with("    └")) {
-            sawAxis = true;
-            // Three runs spread 47 columns apart, each with its date.
-            EXPECT_EQ(text, "    └┬" + dashes(46) + "┬" + dashes(46) + "┬");
-            EXPECT_EQ(row.size(), 100u);
-        }
+        EXPECT_TRUE(sawTop && sawAxis) << t.screenDump();
+        EXPECT_EQ(entriesIn(t.dir()), before);
     }
-    EXPECT_TRUE(sawTop && sawAxis) << t.screenDump();
-    EXPECT_EQ(entriesIn(t.dir()), before);
 }
 
 TEST(EndToEndHistory, OptionsAnswerWithoutATerminalInPlainText) {
@@ -79,7 +88,7 @@ TEST(EndToEndHistory, OptionsAnswerWithoutATerminalInPlainText) {
     std::string chart = runCommand(cd + "COLUMNS=50 " + bin + " --verlauf m 2>&1 </dev/null", &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chart.find('\x1b'), std::string::npos);
-    EXPECT_NE(chart.find("\n    └┬" + dashes(21) + "┬" + dashes(21) + "┬\n"), std::string::npos) << chart;
+    EXPECT_NE(chart.find("\n    └┬" + dashes(21) + "2" + dashes(21) + "3\n"), std::string::npos) << chart;
 
     std::string bad = runCommand(cd + bin + " --verlauf Q 2>/dev/null", &code);
     EXPECT_EQ(code, 2);
@@ -119,7 +128,7 @@ TEST(EndToEndHistory, AHistoryThatCannotBeWrittenIsReportedAfterTheTerminalIsRes
     ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
     const auto rows = t.rows();
     const std::string message =
-        "talvorex: VERLAUF.CSV konnte nicht geschrieben werden (an ihrer Stelle steht ein Verzeichnis); "
+        "talvorex: VERLAUF.CSV konnte nicht geschrieben werden (dort steht ein Verzeichnis); "
         "1 Lauf fehlt im Verlauf.";
     std::string all;
     for (const auto& r : rows) all += r;  // a long line wraps in the 80 columns
@@ -158,7 +167,7 @@ TEST(EndToEndHistory, AHistoryTallerThanTheTerminalStopsInLessWithItsColours) {
     TmuxSession t;
     std::ofstream(t.dir() / "VERLAUF.CSV") << tallHistory();
     t.start("PAGER= LESS=", TmuxSession::Title::Keep, shellQuoted(TALVOREX_BINARY) + " --verlauf");
-    ASSERT_TRUE(t.waitFor("An 40 Tagen in Folge geübt, zuletzt am 10.12.2026.")) << t.screenDump();
+    ASSERT_TRUE(t.waitFor("An 40 Tagen in Folge geübt, zuletzt am 10.12.2026 (")) << t.screenDump();
     // less waits with its prompt in the last row, the first page above it.
     auto prompting = [&] {
         const auto rows = t.rows();
@@ -167,18 +176,42 @@ TEST(EndToEndHistory, AHistoryTallerThanTheTerminalStopsInLessWithItsColours) {
     for (int i = 0; i < 100 && !prompting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(prompting()) << t.screenDump();
     EXPECT_EQ(t.rows().size(), 25u) << t.screenDump();
-    EXPECT_EQ(t.rows()[0], "An 40 Tagen in Folge geübt, zuletzt am 10.12.2026.");
-    EXPECT_EQ(t.rows()[2], "MERKEN und WIEDERGEBEN");
+    // The plan for today first, then the first kind.
+    EXPECT_TRUE(t.rows()[0].starts_with("An 40 Tagen in Folge geübt, zuletzt am 10.12.2026 (vor ")) << t.screenDump();
+    EXPECT_TRUE(t.rows()[1].starts_with("Übung")) << t.screenDump();
+    EXPECT_TRUE(t.rows()[2].starts_with("Merken ")) << t.screenDump();
+    EXPECT_TRUE(t.rows()[3].starts_with("Buchstaben ")) << t.screenDump();
+    EXPECT_EQ(t.rows()[5], "MERKEN und WIEDERGEBEN: die letzten 75 von 120 Läufen");
     bool coloured = false;
     for (const auto& row : t.cells()) {
-        if (!textOf(row).starts_with("100%┤")) continue;
-        for (std::size_t c = 5; c < row.size(); ++c) coloured |= row[c].ch != " " && row[c].fg >= 0;
+        if (textOf(row).find("%┤") != 3) continue;
+        for (std::size_t c = 5; c < row.size(); ++c) coloured |= row[c].ch != " " && row[c].ch != "·" && row[c].fg >= 0;
     }
     EXPECT_TRUE(coloured) << "less shows the grades' colours";
     EXPECT_FALSE(t.waitFor("[exit", std::chrono::milliseconds(200))) << t.screenDump();
     t.keys("q");
     ASSERT_TRUE(t.waitForExit()) << t.screenDump();
     EXPECT_EQ(t.exitStatus(), 0);
+}
+
+// One kind of the same history fits the 80 x 25 terminal: 24 rows, the prompt's row below free.
+TEST(EndToEndHistory, OneKindFitsTheTerminalWithoutThePager) {
+    for (const char* kind : {"M", "B"}) {
+        SCOPED_TRACE(kind);
+        TmuxSession t;
+        std::ofstream(t.dir() / "VERLAUF.CSV") << tallHistory();
+        t.start("PAGER= LESS=", TmuxSession::Title::Keep,
+                shellQuoted(TALVOREX_BINARY) + " --verlauf " + kind + "; exec sleep 600");
+        ASSERT_TRUE(t.waitFor("Vorschlag für den nächsten Lauf: Schwierigkeitsgrad ")) << t.screenDump();
+        const auto rows = t.rows();
+        ASSERT_EQ(rows.size(), 25u);
+        EXPECT_TRUE(rows[0].starts_with("An 40 Tagen in Folge geübt")) << t.screenDump();
+        EXPECT_TRUE(rows[1].starts_with("Übung")) << t.screenDump();
+        EXPECT_TRUE(rows[4].starts_with(kind[0] == 'M' ? "MERKEN und WIEDERGEBEN: " : "RECHNEN mit BUCHSTABEN: "))
+            << t.screenDump();
+        EXPECT_TRUE(rows[23].starts_with("Vorschlag für den nächsten Lauf: Schwierigkeitsgrad ")) << t.screenDump();
+        EXPECT_EQ(rows[24], "") << t.screenDump();
+    }
 }
 
 // $PAGER gets the very text a pipe gets, with colours; a pager that is not there leaves the

@@ -6,7 +6,9 @@
 // runs and the count of unreadable lines that reading it at once gives; the output keeps to
 // its width (40 columns at least), holds no control character but its line ends and, in colour,
 // its own SGR sequences, is UTF-8 (or ASCII without it); each kind's chart shows one point for
-// each run while there is room and one for every column beyond; and nothing ends the program.
+// each run while there is room and one for every column beyond; one kind fits 80 x 25 when it
+// is to; and nothing ends the program.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -89,26 +91,43 @@ void exercise(const std::uint8_t* data, std::size_t size) {
     require(file.status == HistoryFile::Status::Read, "a small regular file was not read");
     require(sameHistory(file.data, whole), "read from the file, the history differs");
 
+    const std::uint8_t more = size > 1 ? data[size - 2] : 0;
     ChartStyle style;
     style.width = 20 + choice % 7 * 23;  // 20 to 158
     style.colour = (choice & 0x40) != 0;
     style.unicode = (choice & 0x80) != 0;
-    std::optional<ExerciseKind> only;
-    if ((choice & 0x20) != 0) only = kAllKinds[choice % 4];
+    style.rows = (more & 1) != 0 ? 25 : 0;
+    style.palette = static_cast<GradePalette>(more >> 1 & 3);
+    HistoryRequest request;
+    if ((choice & 0x20) != 0) request.only = kAllKinds[choice % 4];
+    request.allRuns = (more & 8) != 0;
     const std::int32_t today = whole.entries.empty() ? 0 : whole.entries.back().day + choice % 40 - 5;
-    const std::string out = renderHistory(whole, only, style, today);
+    const std::string out = renderHistory(whole, request, style, today);
+    const std::optional<ExerciseKind> only = request.only;
 
     require(!out.empty() && out.back() == '\n', "the output does not end with a line end");
-    std::size_t points = 0;
+    std::size_t points = 0, lines = 0;
     for (std::size_t start = 0; start < out.size();) {
         const std::size_t end = out.find('\n', start);
         const std::string plain = checkedLine(std::string_view(out).substr(start, end - start), style);
         if (isChartRow(plain, style.unicode)) {
+            // The grades' characters; not the dots of the 90 % and 50 % rows, nor the marks of
+            // a shared column's best.
             const std::size_t label = style.unicode ? 4 + std::string_view("┤").size() : 5;
-            for (std::size_t i = label; i < plain.size(); ++i) points += plain[i] != ' ';
+            for (std::size_t i = label; i < plain.size(); ++i) {
+                const char c = plain[i];
+                points += (c >= '0' && c <= '9') || (c >= 'A' && c <= 'E');
+            }
         }
         start = end + 1;
+        ++lines;
     }
+    // One kind fits a terminal of 80 x 25 with the prompt's row to spare.
+    std::size_t kindsShown = 0;
+    for (ExerciseKind k : kAllKinds)
+        kindsShown += (!only || *only == k) &&
+                      std::any_of(whole.entries.begin(), whole.entries.end(), [&](const HistoryEntry& e) { return e.kind == k; });
+    if (style.rows == 25 && style.width >= 80 && kindsShown == 1) require(lines <= 24, "one kind does not fit 80 x 25");
     const std::size_t plot = static_cast<std::size_t>(std::max(style.width, 40) - 5);
     std::size_t expected = 0;
     for (ExerciseKind k : kAllKinds) {

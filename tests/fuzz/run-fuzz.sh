@@ -8,7 +8,7 @@ build=$1
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work="$build/fuzz-work"
-targets="best_files time_file capitals_file key_decoder history terminal_reply"
+targets="best_files time_file capitals_file key_decoder history terminal_reply background_reply"
 
 for target in $targets; do
   mkdir -p "$work/corpus/$target" "$work/artifacts"

@@ -10,6 +10,7 @@
 #include "history/history_chart.h"
 #include "history/run_history.h"
 #include "support/driver.h"
+#include "support/unprivileged.h"
 
 namespace tvx {
 namespace {
@@ -54,12 +55,31 @@ TEST(ShowHistoryOption, KindArgumentsMissingAndUnreadableFiles) {
         Shown one = showFrom(dir.path(), {f});
         EXPECT_EQ(one.code, 0);
         EXPECT_TRUE(
-            one.out.starts_with("An 2 Tagen in Folge geübt, zuletzt am 11.12.2026.\n\n"
-                                "MERKEN und WIEDERGEBEN (mit Fenstern)\n1 Lauf am 10.12.2026\n"))
+            one.out.starts_with("An 2 Tagen in Folge geübt, zuletzt am 11.12.2026 (vor 2 Tagen).\n"
+                                "Übung    Vorschlag  Heute geübt               Zum Aufstieg\n"
+                                "Fenster   2         noch nicht (vor 3 Tagen)  noch 3 Läufe ab 90 %\n\n"
+                                "MERKEN und WIEDERGEBEN (mit Fenstern): 1 Lauf am 10.12.2026\n"))
             << one.out;
         EXPECT_EQ(one.out.find("RECHNEN"), std::string::npos);
+        EXPECT_EQ(one.out.find("Buchstaben"), std::string::npos);
     }
-    EXPECT_NE(showFrom(dir.path(), {}).out.find("\nRECHNEN mit BUCHSTABEN\n"), std::string::npos);
+    EXPECT_NE(showFrom(dir.path(), {}).out.find("\nRECHNEN mit BUCHSTABEN: 1 Lauf am 11.12.2026\n"), std::string::npos);
+    // --alle before or after the kind, once: the same text as without it while every run has a
+    // column of its own.
+    for (auto args : std::vector<std::vector<std::string>>{{"--alle"}, {"F", "--alle"}, {"--alle", "f"}}) {
+        Shown all = showFrom(dir.path(), args);
+        EXPECT_EQ(all.code, 0);
+        EXPECT_EQ(all.err, "");
+        std::vector<std::string> plain(args);
+        std::erase(plain, "--alle");
+        EXPECT_EQ(all.out, showFrom(dir.path(), plain).out);
+    }
+    for (auto args : std::vector<std::vector<std::string>>{{"--alles"}, {"M", "--alle", "F"}, {"-alle"}}) {
+        Shown bad = showFrom(dir.path(), args);
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_EQ(bad.out, "");
+        EXPECT_NE(bad.err, "");
+    }
 
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
@@ -67,6 +87,22 @@ TEST(ShowHistoryOption, KindArgumentsMissingAndUnreadableFiles) {
     EXPECT_EQ(unreadable.code, 1);
     EXPECT_EQ(unreadable.out, "");
     EXPECT_EQ(unreadable.err, "talvorex: VERLAUF.CSV ist nicht lesbar (keine gewöhnliche Datei).\n");
+}
+
+// Why the file cannot be read is said in the program's own German words, as every message
+// that names a reason says it.
+TEST(ShowHistoryOption, AFileThatCannotBeOpenedNamesItsReasonInGerman) {
+    test::asOrdinaryUser([] {
+        TempDir dir;
+        const auto path = dir.path() / std::string(kHistoryFileName);
+        std::ofstream(path) << kHistoryHeader << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        Shown shown = showFrom(dir.path(), {});
+        EXPECT_EQ(shown.code, 1);
+        EXPECT_EQ(shown.out, "");
+        EXPECT_EQ(shown.err, "talvorex: VERLAUF.CSV ist nicht lesbar (keine Berechtigung).\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    });
 }
 
 // A file far larger than any history is refused before it is read: a sparse file of a
@@ -92,7 +128,7 @@ TEST(ShowHistoryOption, AFileTooLargeToBeAHistoryIsRefusedInOneLine) {
             // The zeros after the run are one unreadable line, read piece by piece.
             EXPECT_EQ(shown.code, 0);
             EXPECT_EQ(shown.err, "");
-            EXPECT_NE(shown.out.find("\n1 Lauf am 10.12.2026\n"), std::string::npos);
+            EXPECT_NE(shown.out.find("(mit Fenstern): 1 Lauf am 10.12.2026\n"), std::string::npos);
             EXPECT_NE(shown.out.find("\n1 unlesbare Zeile übersprungen.\n"), std::string::npos);
         }
     }

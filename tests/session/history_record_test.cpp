@@ -170,7 +170,7 @@ TEST(HistoryOfMemorizeRuns, AHistoryThatCannotBeWrittenCostsNothingAndIsReported
     EXPECT_TRUE(std::filesystem::is_empty(historyPath(d)));
     EXPECT_EQ(
         historyClosingMessage(d.session()),
-        "talvorex: VERLAUF.CSV konnte nicht geschrieben werden (an ihrer Stelle steht ein Verzeichnis); "
+        "talvorex: VERLAUF.CSV konnte nicht geschrieben werden (dort steht ein Verzeichnis); "
         "2 Läufe fehlen im Verlauf.\n");
 }
 
@@ -184,9 +184,9 @@ TEST(HistoryFile, AppendingWritesTheHeaderOnceAndRefusesWhatIsNoFile) {
     // A pipe in the file's place must neither block nor be written to.
     const auto fifo = dir.path() / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(appendHistoryLine(fifo, "a"), "an ihrer Stelle steht keine gewöhnliche Datei");
+    EXPECT_EQ(appendHistoryLine(fifo, "a"), "keine gewöhnliche Datei");
     EXPECT_EQ(appendHistoryLine(dir.path() / "weg" / "VERLAUF.CSV", "a"),
-              "das Verzeichnis ist nicht mehr da");
+              "ein Pfadteil fehlt");
 
     // A link planted in the file's place is not followed, to a file or to where none is yet.
     test::TempDir elsewhere;
@@ -197,7 +197,7 @@ TEST(HistoryFile, AppendingWritesTheHeaderOnceAndRefusesWhatIsNoFile) {
     const auto dangling = dir.path() / "dangling";
     std::filesystem::create_symlink(elsewhere.path() / "new", dangling);
     for (const auto& link : {linked, dangling})
-        EXPECT_EQ(appendHistoryLine(link, "a"), "an ihrer Stelle steht eine symbolische Verknüpfung");
+        EXPECT_EQ(appendHistoryLine(link, "a"), "eine Verknüpfung steht im Weg");
     EXPECT_EQ(test::fileText(target), "keep me");
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "new"));
 }
