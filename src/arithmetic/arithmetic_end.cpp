@@ -26,11 +26,6 @@ bool compareWanted(Session& s) {
     return answer == 'J';
 }
 
-struct ScreenText {
-    int column, row;
-    std::string_view text;
-};
-
 constexpr ScreenText kHeads[] = {
     {5, 3, "Nr."},       {12, 3, "Aufgabe"}, {23, 3, "Ergebnis"}, {34, 2, "Ihr"},
     {34, 3, "Ergebnis"}, {45, 3, "Summe"},   {53, 2, "Ihre"},     {53, 3, "Summe"},
@@ -87,9 +82,9 @@ void showGameEnd(Session& s, int grade) {
 void showGameResults(Session& s, int grade) {
     const GameRun& run = s.gameRun;
     clearScreenBlue(s);
-    for (const ScreenText& t : kHeads) writeAt(s, t.column, t.row, t.text);
+    writeTexts(s, kHeads);
     gotoXY(s, 4, 4);
-    for (int i = 0; i < 73; ++i) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 73);
     for (int k = 1; k <= kGameTasks; ++k) writeTaskRow(s, grade, k);
 
     writeAt(s, 37, 18, "Prozentfaktor_Zeit = " + std::to_string(run.percentage));

@@ -23,7 +23,7 @@ struct Rect {
 };
 
 // The banner's own characters under the start panel's shadow.
-constexpr ShadowText kUnderShadow[] = {{27, 1, " *"}, {27, 2, "**"}, {1, 3, "ön *** Mathe ist schööön **"_cp}};
+constexpr ScreenText kUnderShadow[] = {{27, 1, " *"}, {27, 2, "**"}, {1, 3, "ön *** Mathe ist schööön **"_cp}};
 constexpr Rect kPlayQuestion{12, 8, 43, 13};
 constexpr Rect kPlayArea{9, 4, 47, 20};
 constexpr Rect kTaskLine{9, 23, 45, 23};

@@ -76,7 +76,7 @@ void writeLastCompetition(Session& s) {
     writeAt(s, 69, 5, "Punktzahl");
     gotoXY(s, 1, 6);
     write(s, "  ");
-    for (int i = 0; i < 77; ++i) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 77);
 
     bool brokenOff = false;
     int total = 0, possible = 0;

@@ -145,7 +145,7 @@ void announcePart(Session& s, int number, int grade, char kind) {
     writeLine(s);
     writeLine(s, "    " + std::to_string(number) + "." + " Teil des Wettbewerbs");
     write(s, "   ");
-    for (int i = 0; i < 25; ++i) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 25);
     writeLine(s, " ");
     write(s, "    ");
     exerciseLabel(s, kind);
@@ -207,7 +207,7 @@ void showCompetitionResults(Session& s) {
     writeAt(s, 69, 3, "Punktzahl");
     gotoXY(s, 1, 4);
     write(s, "  ");
-    for (int i = 0; i < 75; ++i) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 75);
 
     int total = 0, possible = 0;
     for (const CompetitionPart& part : c.parts) {

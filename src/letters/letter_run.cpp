@@ -38,7 +38,7 @@ std::int64_t presentationMs(int grade) {
 int taskPoints(int grade, int task) { return 2 * (grade - 1 + task); }
 
 // The verse's own characters under the start panel's shadow; column 54 lies under the panel.
-constexpr ShadowText kUnderShadow[] = {{26, 1, " hr"}, {26, 2, " ll"}, {1, 3, "eschluß, daß der Mensch was"_cp}};
+constexpr ScreenText kUnderShadow[] = {{26, 1, " hr"}, {26, 2, " ll"}, {1, 3, "eschluß, daß der Mensch was"_cp}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
@@ -151,11 +151,6 @@ void finishRun(Session& s, int grade) {
     }
 }
 
-struct ScreenText {
-    int column, row;
-    std::string_view text;
-};
-
 constexpr ScreenText kReviewHeads[] = {
     {4, 5, "Aufgabe"}, {39, 5, "Lösung"_cp}, {47, 4, "Ihre"},     {47, 5, "Antwort"}, {56, 5, "Wertung"},
     {65, 4, "Ihre"},   {65, 5, "Punkte"},    {73, 4, "mögl."_cp}, {73, 5, "Punkte"},
@@ -174,9 +169,9 @@ void showLetterReview(Session& s, int grade) {
     const LetterRun& run = s.letterRun;
     clearScreenBlue(s);
     writeAt(s, 4, 2, givenValues(run.letters, grade));
-    for (const ScreenText& t : kReviewHeads) writeAt(s, t.column, t.row, t.text);
+    writeTexts(s, kReviewHeads);
     gotoXY(s, 4, 6);
-    for (int k = 0; k < 75; ++k) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 75);
     for (int task = 1; task <= kTasks; ++task) {
         const auto i = static_cast<std::size_t>(task - 1);
         const int row = 6 + task;

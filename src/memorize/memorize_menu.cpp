@@ -31,10 +31,11 @@ void writeColumn(Session& s, std::span<const std::string_view> lines) {
     }
 }
 
-void writeRule(Session& s, std::string_view cross) {
-    for (int i = 0; i < 30; ++i) write(s, "─"_cp);
+// The rule under the column heads and below the columns, crossed where the divider meets it.
+void writeCrossedRule(Session& s, std::string_view cross) {
+    writeRule(s, kSingleRule, 30);
     write(s, cross);
-    for (int i = 0; i < 29; ++i) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 29);
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ void drawTwoColumnMenu(Session& s, int headingColumn, std::string_view heading,
     write(s, " Schwierigkeit        Taste");
     lineEnd(s);
     textColour(s, colour::kCyan);
-    writeRule(s, "┼"_cp);
+    writeCrossedRule(s, "┼"_cp);
 
     window(s, 11, 10, 40, 19);
     setColours(s, colour::kBlue, colour::kWhite);
@@ -68,7 +69,7 @@ void drawTwoColumnMenu(Session& s, int headingColumn, std::string_view heading,
     for (int row = 1; row <= 10; ++row) writeAt(s, 1, row, "│"_cp);
 
     window(s, 11, 20, 72, 25);
-    writeRule(s, "┴"_cp);
+    writeCrossedRule(s, "┴"_cp);
     lineEnd(s);
     textColour(s, colour::kWhite);
     writeLine(s, "  HILFE                                                <?>");

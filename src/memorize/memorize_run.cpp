@@ -26,7 +26,7 @@ constexpr ShadowPanel kResultBox{19, 8, 63, 10, colour::kCyan};
 constexpr ShadowPanel kReviewQuestionBox{10, 6, 71, 10, colour::kCyan};
 
 // The banner's own characters under the start panel's shadow.
-constexpr ShadowText kUnderShadow[] = {{27, 1, "ke"}, {27, 2, "en"}, {1, 3, "dran.* Wer sich viel merken"}};
+constexpr ScreenText kUnderShadow[] = {{27, 1, "ke"}, {27, 2, "en"}, {1, 3, "dran.* Wer sich viel merken"}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
@@ -202,11 +202,6 @@ bool reviewWanted(Session& s) {
     return answer == 'J';
 }
 
-struct ScreenText {
-    int column, row;
-    std::string_view text;
-};
-
 constexpr ScreenText kReviewHeads[] = {
     {5, 2, "vorgegeben"},
     {23, 2, "Störung"_cp},
@@ -233,9 +228,9 @@ void showReview(Session& s, int grade) {
     const MemorizeRun& run = s.memorizeRun;
     wholeScreen(s);
     setColours(s, colour::kBlue, colour::kWhite);
-    for (const ScreenText& t : kReviewHeads) writeAt(s, t.column, t.row, t.text);
+    writeTexts(s, kReviewHeads);
     gotoXY(s, 4, 3);
-    for (int k = 0; k < 74; ++k) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 74);
     for (std::size_t i = 0; i < kPresentations; ++i) writeReviewRow(s, i);
 
     writeAt(s, 5, 11, "Prozentfaktor_Zeit = " + std::to_string(s.time.prozentfaktorZeit));

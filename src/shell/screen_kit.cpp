@@ -83,9 +83,17 @@ void drawFrameInColours(Session& s, int x1, int y1, int x2, int y2, int bg, int 
     drawFrame(s, x1, y1, x2, y2);
 }
 
-void writeRuleLine(Session& s, std::uint8_t ch, int count) {
+void writeRule(Session& s, std::uint8_t ch, int count) {
     for (int i = 0; i < count; ++i) s.con.screen.writeChar(ch);
+}
+
+void writeRuleLine(Session& s, std::uint8_t ch, int count) {
+    writeRule(s, ch, count);
     lineEnd(s);
+}
+
+void writeTexts(Session& s, std::span<const ScreenText> texts) {
+    for (const ScreenText& t : texts) writeAt(s, t.column, t.row, t.text);
 }
 
 void waitForReturn(Session& s) {

@@ -56,6 +56,9 @@ void clearScreenBlue(Session& s, int fg = colour::kWhite);
 void eraseShadowPanel(Session& s, const ShadowPanel& p, int fg = colour::kWhite);
 void drawFrame(Session& s, int x1, int y1, int x2, int y2);
 void drawFrameInColours(Session& s, int x1, int y1, int x2, int y2, int bg, int fg);
+// `count` rule characters from the cursor on, in the current colours; `writeRuleLine` ends the
+// line after them.
+void writeRule(Session& s, std::uint8_t ch, int count);
 void writeRuleLine(Session& s, std::uint8_t ch, int count);
 void waitForReturn(Session& s);
 void setCursorShape(Session& s, int start, int end);
@@ -67,6 +70,13 @@ double secondsSinceMidnight(Session& s);
 // The rule characters of the menus.
 inline constexpr std::uint8_t kSingleRule = 0xC4;  // ─
 inline constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
+
+// A text at a position in the current window.
+struct ScreenText {
+    int column, row;
+    std::string_view text;
+};
+void writeTexts(Session& s, std::span<const ScreenText> texts);
 
 // One row of a menu body: its text, or, when `rule` is set, a rule line of that character.
 struct MenuRow {

@@ -36,7 +36,7 @@ std::string normalised(std::string text) {
 }
 
 // The banner's own characters under the start panel's shadow.
-constexpr ShadowText kUnderShadow[] = {{27, 1, "iß"_cp}, {27, 2, "ß,"_cp}, {1, 3, "sen. Aber: Wer nichts weiß,"_cp}};
+constexpr ScreenText kUnderShadow[] = {{27, 1, "iß"_cp}, {27, 2, "ß,"_cp}, {1, 3, "sen. Aber: Wer nichts weiß,"_cp}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
