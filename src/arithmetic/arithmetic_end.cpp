@@ -12,19 +12,9 @@ namespace tvx {
 
 namespace {
 
-bool compareWanted(Session& s) {
-    drawShadowPanel(s, 10, 6, 72, 10, colour::kMagenta, colour::kWhite);
-    lineEnd(s);
-    writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?   "_cp);
-    lineEnd(s);
-    hideCursor(s);
-    write(s, "                              J/ N");
-    char answer = readYesNo(s);
-    clearInBlue(s, 7, 7, 74, 11);
-    clearInBlue(s, 5, 6, 72, 10);
-    setColours(s, colour::kBlue, colour::kWhite);
-    return answer == 'J';
-}
+constexpr ShadowPanel kQuestionBox{10, 6, 72, 10, colour::kMagenta, colour::kWhite};
+// Deliberately not the box drawn: the erase reaches five columns further left, shadow included.
+constexpr ShadowPanel kQuestionErased{5, 6, 72, 10};
 
 constexpr ScreenText kHeads[] = {
     {5, 3, "Nr."},       {12, 3, "Aufgabe"}, {23, 3, "Ergebnis"}, {34, 2, "Ihr"},
@@ -76,7 +66,8 @@ void showGameEnd(Session& s, int grade) {
     clearInBlue(s, 21, 7, 65, 9);
     clearInBlue(s, 19, 6, 63, 8);
     clearScreenBlue(s);
-    if (compareWanted(s)) showGameResults(s, grade);
+    if (reviewWanted(s, {.box = kQuestionBox, .erased = kQuestionErased, .closingBlanks = true}))
+        showGameResults(s, grade);
 }
 
 void showGameResults(Session& s, int grade) {
@@ -92,14 +83,10 @@ void showGameResults(Session& s, int grade) {
     writeAt(s, 5, 20, "Schwierigkeit " + std::to_string(grade));
     writeAt(s, 37, 19, "Für jedes richtige Ergebnis und für jede"_cp);
     writeAt(s, 37, 20, "richtige Summe gibt es " + std::to_string(pointsPerAnswer(grade)) + " Punkte.");
-    setColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 5, 22,
-            " Von " + std::to_string(run.possible) + std::string(" möglichen Punkten haben Sie "_cp) +
-                std::to_string(run.score) + " Punkte erreicht. ");
-    writeAt(s, 5, 24,
-            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) +
-                std::to_string(run.bestShown) + ". ");
-    setColours(s, colour::kBlue, colour::kWhite);
+    writeResultFooter(s, 5, 22,
+                      " Von " + std::to_string(run.possible) + std::string(" möglichen Punkten haben Sie "_cp) +
+                          std::to_string(run.score) + " Punkte erreicht. ",
+                      run.bestShown);
     waitForReturn(s);
 }
 

@@ -120,19 +120,6 @@ void showScore(Session& s) {
                 " Punkten erreicht.");
 }
 
-bool reviewWanted(Session& s) {
-    drawShadowPanel(s, kQuestionBox);
-    lineEnd(s);
-    writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?   "_cp);
-    lineEnd(s);
-    write(s, "                              J/ N");
-    hideCursor(s);
-    char answer = readYesNo(s);
-    eraseShadowPanel(s, kQuestionBox);
-    setColours(s, colour::kBlue, colour::kWhite);
-    return answer == 'J';
-}
-
 void finishRun(Session& s, int grade) {
     LetterRun& run = s.letterRun;
     int score = 0;
@@ -145,7 +132,7 @@ void finishRun(Session& s, int grade) {
     recordRun(s, {ExerciseKind::Letters, grade, run.score, run.possible, s.time.prozentfaktorZeit, ' '});
     waitForReturn(s);
     eraseShadowPanel(s, kScoreBox);
-    if (reviewWanted(s)) {
+    if (reviewWanted(s, {.box = kQuestionBox, .closingBlanks = true})) {
         showLetterReview(s, grade);
         readLine(s);
     }
@@ -187,14 +174,10 @@ void showLetterReview(Session& s, int grade) {
             "Rechnen mit Buchstaben              Prozentfaktor_Zeit = " +
                 std::to_string(s.time.prozentfaktorZeit));
     writeAt(s, 4, 16, "Schwierigkeit: " + std::to_string(grade));
-    setColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 4, 18,
-            " Von " + std::to_string(run.possible) + " Punkten haben Sie " + std::to_string(run.score) +
-                " Punkt(e) erreicht. ");
-    writeAt(s, 4, 20,
-            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) +
-                std::to_string(s.bests[ExerciseKind::Letters].score) + ". ");
-    setColours(s, colour::kBlue, colour::kWhite);
+    writeResultFooter(s, 4, 18,
+                      " Von " + std::to_string(run.possible) + " Punkten haben Sie " + std::to_string(run.score) +
+                          " Punkt(e) erreicht. ",
+                      s.bests[ExerciseKind::Letters].score);
     writeAt(s, 48, 24, "Bitte RETURN drücken"_cp);
 }
 

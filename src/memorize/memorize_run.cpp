@@ -189,19 +189,6 @@ void showResult(Session& s, int grade) {
     eraseShadowPanel(s, kResultBox);
 }
 
-bool reviewWanted(Session& s) {
-    drawShadowPanel(s, kReviewQuestionBox);
-    lineEnd(s);
-    writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?"_cp);
-    lineEnd(s);
-    hideCursor(s);
-    write(s, "                              J/ N");
-    char answer = readYesNo(s);
-    eraseShadowPanel(s, kReviewQuestionBox);
-    setColours(s, colour::kBlue, colour::kWhite);
-    return answer == 'J';
-}
-
 constexpr ScreenText kReviewHeads[] = {
     {5, 2, "vorgegeben"},
     {23, 2, "Störung"_cp},
@@ -243,14 +230,10 @@ void showReview(Session& s, int grade) {
     writeAt(s, 5, 19,
             rightAligned(run.totalPenalty, 3) +
                 "  Punkt(e) wurde(n) Ihnen wegen vorzeitiger Eingabe(n) abgezogen;");
-    setColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 5, 21,
-            " " + std::to_string(run.score) + " von " + std::to_string(run.maximum) +
-                " Punkten haben Sie also erreicht. ");
-    writeAt(s, 5, 23,
-            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) +
-                std::to_string(s.bests[ExerciseKind::Memorize].score) + ". ");
-    setColours(s, colour::kBlue, colour::kWhite);
+    writeResultFooter(s, 5, 21,
+                      " " + std::to_string(run.score) + " von " + std::to_string(run.maximum) +
+                          " Punkten haben Sie also erreicht. ",
+                      s.bests[ExerciseKind::Memorize].score);
     writeAt(s, 50, 25, "Bitte RETURN drücken!"_cp);
 }
 
@@ -259,7 +242,7 @@ void finishRun(Session& s, int grade) {
     eraseShadowPanel(s, kTaskBox);
     eraseShadowPanel(s, kStringBox);
     showResult(s, grade);
-    if (reviewWanted(s)) {
+    if (reviewWanted(s, {.box = kReviewQuestionBox})) {
         clearScreenBlue(s);
         showReview(s, grade);
         waitForReturn(s);

@@ -178,12 +178,36 @@ void openHelpPage(Session& s, int barRows, std::string_view title) {
     lineEnd(s);
 }
 
+void writeResultFooter(Session& s, int column, int row, std::string_view result, int best) {
+    setColours(s, colour::kLightGrey, colour::kRed);
+    writeAt(s, column, row, result);
+    writeAt(s, column, row + 2,
+            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) + std::to_string(best) +
+                ". ");
+    setColours(s, colour::kBlue, colour::kWhite);
+}
+
 char readYesNo(Session& s) {
     for (;;) {
         int k = readKey(s);
         if (k == 'J' || k == 'j') return 'J';
         if (k == 'N' || k == 'n') return 'N';
     }
+}
+
+bool reviewWanted(Session& s, const ReviewQuestion& q) {
+    drawShadowPanel(s, q.box);
+    lineEnd(s);
+    write(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?"_cp);
+    if (q.closingBlanks) write(s, "   ");
+    lineEnd(s);
+    lineEnd(s);
+    hideCursor(s);
+    write(s, "                              J/ N");
+    const char answer = readYesNo(s);
+    eraseShadowPanel(s, q.erased.value_or(q.box));
+    setColours(s, colour::kBlue, colour::kWhite);
+    return answer == 'J';
 }
 
 ParsedInteger parseInteger(std::string_view text) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,8 +110,24 @@ void drawGradeMenu(Session& s, int headingColumn, std::string_view heading, int 
 // cleared white on blue with its first row left empty.
 void openHelpPage(Session& s, int barRows, std::string_view title);
 
+// The foot of a run's review, red on light grey: at (column, row) of the current window the
+// run's result, two rows below it the best score since the last save. Leaves white on blue.
+void writeResultFooter(Session& s, int column, int row, std::string_view result, int best);
+
 // Reads keys until one of J, j, N, n; returns 'J' or 'N'.
 char readYesNo(Session& s);
+
+// The question after a run's score whether to compare the answers with the solutions.
+struct ReviewQuestion {
+    ShadowPanel box;
+    // Given back to blue afterwards, shadow first: the box itself unless another is named.
+    std::optional<ShadowPanel> erased = std::nullopt;
+    // Three blanks after the question, where the panel is wide enough to hold them.
+    bool closingBlanks = false;
+};
+// The box with the question on its second row and "J/ N" on its fourth, the cursor hidden;
+// true when the answer is J. Leaves white on blue.
+bool reviewWanted(Session& s, const ReviewQuestion& q);
 
 struct ParsedInteger {
     std::int32_t value = 0;
