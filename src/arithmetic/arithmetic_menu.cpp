@@ -92,14 +92,7 @@ void showHelpPage3(Session& s) {
     lineEnd(s);
     lineEnd(s);
     for (std::string_view line : kLines) writeLine(s, line);
-    window(s, 1, 10, 80, 10);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    write(s, "          Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern."_cp);
-    window(s, 4, 12, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    write(s, "                                                    Weiter mit RETURN");
-    hideCursor(s);
-    waitForReturn(s);
+    closeHelpPage(s, {.barRow = 10, .barIndent = 10, .x = 4, .y = 12});
 }
 
 }  // namespace

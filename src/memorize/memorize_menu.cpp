@@ -124,16 +124,7 @@ void showHelpPage2(Session& s) {
     wholeScreen(s);
     clearInColours(s, colour::kBlue, colour::kWhite);
     for (std::string_view line : kLines) writeLine(s, line);
-    hideCursor(s);
-    window(s, 1, 14, 80, 14);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    write(s, "       Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern."_cp);
-    window(s, 1, 16, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    lineEnd(s);
-    write(s, "                                                       Weiter mit RETURN");
-    waitForReturn(s);
-    hideCursor(s);
+    closeHelpPage(s, {.barRow = 14, .barIndent = 7, .x = 1, .y = 16, .emptyRowFirst = true});
 }
 
 }  // namespace

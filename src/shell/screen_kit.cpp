@@ -178,6 +178,19 @@ void openHelpPage(Session& s, int barRows, std::string_view title) {
     lineEnd(s);
 }
 
+void closeHelpPage(Session& s, const HelpFooter& f) {
+    hideCursor(s);
+    window(s, 1, f.barRow, 80, f.barRow);
+    clearInColours(s, colour::kLightGrey, colour::kRed);
+    write(s, std::string(static_cast<std::size_t>(f.barIndent), ' ') +
+                 std::string("Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern."_cp));
+    window(s, f.x, f.y, 80, 25);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    if (f.emptyRowFirst) lineEnd(s);
+    write(s, std::string(static_cast<std::size_t>(56 - f.x), ' ') + "Weiter mit RETURN");
+    waitForReturn(s);
+}
+
 void writeResultFooter(Session& s, int column, int row, std::string_view result, int best) {
     setColours(s, colour::kLightGrey, colour::kRed);
     writeAt(s, column, row, result);

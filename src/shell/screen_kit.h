@@ -114,6 +114,17 @@ void openHelpPage(Session& s, int barRows, std::string_view title);
 // run's result, two rows below it the best score since the last save. Leaves white on blue.
 void writeResultFooter(Session& s, int column, int row, std::string_view result, int best);
 
+// The foot of an exercise's last help page: screen row `barRow` a light-grey bar with the red
+// note that key Z changes the waits, after `barIndent` blanks; then the window (x, y)-(80, 25)
+// cleared white on blue with "Weiter mit RETURN" from screen column 56 of its first row (its
+// second with `emptyRowFirst`). Waits for Return with the cursor hidden.
+struct HelpFooter {
+    int barRow, barIndent;
+    int x, y;
+    bool emptyRowFirst = false;
+};
+void closeHelpPage(Session& s, const HelpFooter& footer);
+
 // Reads keys until one of J, j, N, n; returns 'J' or 'N'.
 char readYesNo(Session& s);
 
