@@ -12,6 +12,7 @@ namespace tvx {
 
 namespace {
 
+constexpr ShadowPanel kScoreBox{19, 6, 63, 8, colour::kLightGrey, colour::kRed};
 constexpr ShadowPanel kQuestionBox{10, 6, 72, 10, colour::kMagenta, colour::kWhite};
 // Deliberately not the box drawn: the erase reaches five columns further left, shadow included.
 constexpr ShadowPanel kQuestionErased{5, 6, 72, 10};
@@ -58,13 +59,12 @@ void writeTaskRow(Session& s, int grade, int k) {
 void showGameEnd(Session& s, int grade) {
     const GameRun& run = s.gameRun;
     clearScreenBlue(s);
-    drawShadowPanel(s, 19, 6, 63, 8, colour::kLightGrey, colour::kRed);
+    drawShadowPanel(s, kScoreBox);
     writeAt(s, 1, 2,
             "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(possiblePoints(grade), 3) +
                 " Punkten erreicht.");
     waitForReturn(s);
-    clearInBlue(s, 21, 7, 65, 9);
-    clearInBlue(s, 19, 6, 63, 8);
+    eraseShadowPanel(s, kScoreBox);
     clearScreenBlue(s);
     if (reviewWanted(s, {.box = kQuestionBox, .erased = kQuestionErased, .closingBlanks = true}))
         showGameResults(s, grade);
