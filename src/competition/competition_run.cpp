@@ -4,6 +4,7 @@
 
 #include "arithmetic/arithmetic_run.h"
 #include "competition/competition.h"
+#include "competition/results_table.h"
 #include "letters/letter_run.h"
 #include "memorize/memorize_run.h"
 #include "shell/dialogs.h"
@@ -189,48 +190,23 @@ void showCompetitionResults(Session& s) {
     clearScreenBlue(s, colour::kBlue);
     window(s, 1, 1, 80, 3);
     clearInColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 4, 2, "Die Ergebnisse des zuletzt durchgeführten Wettbewerbs"_cp);
-    write(s, " (Prozentf._Zeit = " + std::to_string(c.competitionPfZ) + ")");
+    writeAt(s, 4, 2, resultsHeading(c));
     lineEnd(s);
 
     window(s, 1, 4, 80, 22);
     clearInColours(s, colour::kBlue, colour::kWhite);
-    writeAt(s, 3, 3, "Teil");
-    writeAt(s, 10, 3, "Aufgabenart");
-    writeAt(s, 36, 2, "Stoer-");
-    writeAt(s, 36, 3, "Art");
-    writeAt(s, 44, 2, "Schwierig-");
-    writeAt(s, 44, 3, "keitsgrad");
-    writeAt(s, 57, 2, "erreichte");
-    writeAt(s, 57, 3, "Punktzahl");
-    writeAt(s, 69, 2, "maximale");
-    writeAt(s, 69, 3, "Punktzahl");
-    gotoXY(s, 1, 4);
-    write(s, "  ");
-    writeRule(s, kSingleRule, 75);
-
-    int total = 0, possible = 0;
-    for (const CompetitionPart& part : c.parts) {
-        total += part.partScore;
-        possible += part.partMaximum;
-        const int n = part.partNumber;
-        if (n == 0) continue;
-        const int row = 2 * n + 4;
-        writeAt(s, 3, row, std::to_string(n) + ".");
-        gotoXY(s, 10, row);
-        exerciseLabel(s, part.partResult);
-        writeAt(s, 38, row, std::string(1, part.partMark));
-        writeAt(s, 48, row, rightAligned(part.partGrade, 2));
-        writeAt(s, 60, row, rightAligned(part.partScore, 3));
-        writeAt(s, 72, row, rightAligned(part.partMaximum, 3));
-    }
+    writeResultsTable(s, c,
+                      {.headRow = 2,
+                       .distractionHead = "Stoer-",
+                       .ruleLength = 75,
+                       .firstPartRow = 6,
+                       .hyphensWhenBrokenOff = false});
 
     window(s, 1, 23, 80, 25);
     clearInColours(s, colour::kLightGrey, colour::kBlue);
     setColours(s, colour::kLightGrey, colour::kRed);
     lineEnd(s);
-    write(s, "  Sie haben in diesem Wettbewerb " + std::to_string(total) + " von " + std::to_string(possible) +
-                 std::string(" möglichen Punkten erreicht."_cp));
+    write(s, totalsLine(competitionTotals(c)));
     readLine(s);
 }
 
