@@ -60,9 +60,7 @@ void showGameEnd(Session& s, int grade) {
     const GameRun& run = s.gameRun;
     clearScreenBlue(s);
     drawShadowPanel(s, kScoreBox);
-    writeAt(s, 1, 2,
-            "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(possiblePoints(grade), 3) +
-                " Punkten erreicht.");
+    writeAt(s, 1, 2, scoreSentence(3, run.score, possiblePoints(grade)));
     waitForReturn(s);
     eraseShadowPanel(s, kScoreBox);
     clearScreenBlue(s);

@@ -184,9 +184,7 @@ bool runSecondNumber(Game& g, int i) {
         clearPlayArea(s);
         writeAt(s, p.x, p.y, number);
         waitScaled(g, stepMs);
-        int last = -1;
-        while (keyPressed(s)) last = readKey(s);
-        if (last == key::kEsc) {
+        if (readWaitingKeys(s) == key::kEsc) {
             if (!continueAfterEsc(g, i)) return false;
             enterPlayArea(s);
             setColours(s, colour::kBlue, colour::kWhite);

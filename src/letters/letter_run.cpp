@@ -69,9 +69,7 @@ void presentLetters(Session& s, int grade) {
 
 // Swallows the keys typed during the presentation; the last of them decides.
 bool lastWaitingKeyIsEsc(Session& s) {
-    int last = -1;
-    while (keyPressed(s)) last = readKey(s);
-    return last == key::kEsc;
+    return readWaitingKeys(s) == key::kEsc;
 }
 
 // A line that is a whole number; anything else is read again in the same one-row field,
@@ -115,9 +113,7 @@ void showScore(Session& s) {
     const LetterRun& run = s.letterRun;
     clearScreenBlue(s);
     drawShadowPanel(s, kScoreBox);
-    writeAt(s, 1, 2,
-            "    Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(run.possible, 3) +
-                " Punkten erreicht.");
+    writeAt(s, 1, 2, scoreSentence(4, run.score, run.possible));
 }
 
 void finishRun(Session& s, int grade) {

@@ -131,7 +131,6 @@ bool runPresentation(Session& s, int grade, int p, bool distracted) {
     const std::size_t n = run.presented[i].size();
     const int w = valuePerSymbol(run.presented[i]);
 
-    int last = '-';
     s.con.waitMs(displayMs);
     drawShadowPanel(s, kTaskBox);
     setColours(s, kTaskBox.bg, colour::kRed);
@@ -139,8 +138,9 @@ bool runPresentation(Session& s, int grade, int p, bool distracted) {
     eraseShadowPanel(s, kStringBox);
     s.con.waitMs(displayMs / 2);
 
-    // Keys typed since the string appeared are still waiting; the last one decides.
-    while (keyPressed(s)) last = readKey(s);
+    // Keys typed since the string appeared are still waiting; the last one decides, and a
+    // "-" counts as none.
+    const int last = readWaitingKeys(s, '-');
     if (last == key::kEsc) {
         if (abortConfirmed(s)) return false;
     } else if (last != '-') {
@@ -178,8 +178,7 @@ void showResult(Session& s, int grade) {
     const MemorizeRun& run = s.memorizeRun;
     drawShadowPanel(s, kResultBox);
     gotoXY(s, 1, 2);
-    write(s, "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(run.maximum, 3) +
-                 " Punkten erreicht.");
+    write(s, scoreSentence(3, run.score, run.maximum));
     lineEnd(s);
     hideCursor(s);
     recordRun(s,

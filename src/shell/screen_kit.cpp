@@ -30,6 +30,11 @@ void writeAt(Session& s, int x, int y, std::string_view cp437) {
 void deleteRow(Session& s) { s.con.screen.deleteRow(); }
 int readKey(Session& s) { return s.con.readKey(); }
 bool keyPressed(Session& s) { return s.con.keyPressed(); }
+int readWaitingKeys(Session& s, int none) {
+    int last = none;
+    while (keyPressed(s)) last = readKey(s);
+    return last;
+}
 std::string readLine(Session& s, std::size_t maxLength) { return s.con.readLine(maxLength); }
 
 void clearInColours(Session& s, int bg, int fg) {
@@ -189,6 +194,11 @@ void closeHelpPage(Session& s, const HelpFooter& f) {
     if (f.emptyRowFirst) lineEnd(s);
     write(s, std::string(static_cast<std::size_t>(56 - f.x), ' ') + "Weiter mit RETURN");
     waitForReturn(s);
+}
+
+std::string scoreSentence(int indent, int score, int possible) {
+    return std::string(static_cast<std::size_t>(indent), ' ') + "Sie haben " + rightAligned(score, 3) + " von " +
+           rightAligned(possible, 3) + " Punkten erreicht.";
 }
 
 void writeResultFooter(Session& s, int column, int row, std::string_view result, int best) {

@@ -37,6 +37,8 @@ void writeAt(Session& s, int x, int y, std::string_view cp437);
 void deleteRow(Session& s);
 int readKey(Session& s);
 bool keyPressed(Session& s);
+// Reads away every key typed ahead; the last of them, or `none` when no key was waiting.
+int readWaitingKeys(Session& s, int none = -1);
 std::string readLine(Session& s, std::size_t maxLength = 255);
 
 // The screen kit.
@@ -109,6 +111,10 @@ void drawGradeMenu(Session& s, int headingColumn, std::string_view heading, int 
 // `barRows` with the red title at (4, 2), and the text window (4, barRows + 1)-(80, 25)
 // cleared white on blue with its first row left empty.
 void openHelpPage(Session& s, int barRows, std::string_view title);
+
+// The sentence of a run's score panel: "Sie haben ", the score and the possible points
+// right-aligned in 3 columns each, " Punkten erreicht.", after `indent` blanks.
+std::string scoreSentence(int indent, int score, int possible);
 
 // The foot of a run's review, red on light grey: at (column, row) of the current window the
 // run's result, two rows below it the best score since the last save. Leaves white on blue.

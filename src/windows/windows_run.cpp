@@ -74,9 +74,7 @@ void showTaskBox(Session& s, const WindowsSetup& setup, int task) {
 // Keys typed while the windows were shown are still waiting: every one is dropped, but when
 // the last of them is Esc the user is asked. False when the run ends here.
 bool goesOnAfterWindow(Session& s) {
-    int last = -1;
-    while (keyPressed(s)) last = readKey(s);
-    return last != key::kEsc || !abortConfirmed(s);
+    return readWaitingKeys(s) != key::kEsc || !abortConfirmed(s);
 }
 
 // The request to type back; nothing typed before the first window is asked reaches an answer.
@@ -85,7 +83,7 @@ void showRequestBox(Session& s, const WindowsSetup& setup, std::string_view text
     drawShadowPanel(s, kRequestBox);
     writeAt(s, 5, 2, text);
     waitScaled(s, setup, 10000);
-    while (keyPressed(s)) readKey(s);
+    readWaitingKeys(s);
     eraseShadowPanel(s, kRequestBox);
     clearScreenBlue(s);
 }
