@@ -20,6 +20,14 @@ constexpr std::array<std::int16_t, 16> kMemorizeMaximum = {0,   54,  72,  72,  9
                                                             126, 144, 144, 162, 168, 180, 192, 198};
 constexpr std::array<std::int16_t, 4> kWindowsMaximum = {0, 36, 48, 48};
 
+// The announcement; unlike a kit panel its shadow is cleared in green text.
+constexpr ShadowPanel kAnnouncementBox{26, 7, 56, 15, colour::kGreen, colour::kGreen};
+// The abort question at an announcement, as the dialog draws it.
+constexpr ShadowPanel kAbortQuestionBox{28, 6, 52, 11};
+// Deliberately not the question's box: one column further left and two wider, before the answer.
+constexpr ShadowPanel kAnsweredQuestionErased{27, 6, 54, 11};
+constexpr ShadowPanel kEndBox{9, 6, 73, 12, colour::kCyan, colour::kCyan};
+
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isExercise(char kind) {
@@ -36,14 +44,12 @@ bool endedAtAnnouncement(Session& s) {
         if (k != key::kEsc) continue;
         confirmAbort(s, 'w');
         const char answer = readYesNo(s);
-        clearInBlue(s, 29, 7, 56, 12, colour::kBlue);
-        clearInBlue(s, 27, 6, 54, 11, colour::kBlue);
+        eraseShadowPanel(s, kAnsweredQuestionErased, colour::kBlue);
         if (answer == 'J') {
             showAbortNotice(s, 'w');
             return true;
         }
-        clearInBlue(s, 30, 7, 54, 12, colour::kBlue);
-        clearInBlue(s, 28, 6, 52, 11, colour::kBlue);
+        eraseShadowPanel(s, kAbortQuestionBox, colour::kBlue);
         return false;
     }
 }
@@ -107,7 +113,7 @@ void playPart(Session& s, CompetitionPart& part) {
 }
 
 void showEndPanel(Session& s) {
-    drawShadowPanel(s, 9, 6, 73, 12, colour::kCyan, colour::kCyan);
+    drawShadowPanel(s, kEndBox);
     setColours(s, colour::kCyan, colour::kWhite);
     writeLine(s);
     writeLine(s, "    Schluß des Wettbewerbs"_cp);
@@ -117,10 +123,9 @@ void showEndPanel(Session& s) {
     writeLine(s);
     write(s, "    Zurück zum Hauptmenue                        andere Taste"_cp);
     const int k = readKey(s);
-    window(s, 11, 7, 75, 13);
-    clearInColours(s, colour::kBlue, colour::kBlack);
-    window(s, 9, 6, 73, 12);
-    clearInColours(s, colour::kBlue, colour::kCyan);
+    // The shadow goes back to blue in black text, the panel in cyan.
+    clearInBlue(s, 11, 7, 75, 13, colour::kBlack);
+    clearInBlue(s, 9, 6, 73, 12, colour::kCyan);
     if (k == 'E' || k == 'e') showCompetitionResults(s);
 }
 
@@ -138,10 +143,11 @@ std::int16_t maximumPoints(char kind, int grade) {
 
 void announcePart(Session& s, int number, int grade, char kind) {
     clearScreenBlue(s, colour::kBlue);
-    window(s, 28, 8, 58, 16);
+    const ShadowPanel& b = kAnnouncementBox;
+    window(s, b.x1 + 2, b.y1 + 1, b.x2 + 2, b.y2 + 1);
     clearInColours(s, colour::kBlack, colour::kGreen);
-    window(s, 26, 7, 56, 15);
-    clearInColours(s, colour::kGreen, colour::kGreen);
+    window(s, b.x1, b.y1, b.x2, b.y2);
+    clearInColours(s, b.bg, b.fg);
     setColours(s, colour::kGreen, colour::kWhite);
     writeLine(s);
     writeLine(s, "    " + std::to_string(number) + "." + " Teil des Wettbewerbs");
@@ -168,8 +174,7 @@ void runCompetition(Session& s) {
             part.partNumber = static_cast<std::uint8_t>(++announced);
             announcePart(s, announced, part.partGrade, part.partKind);
             if (endedAtAnnouncement(s)) return;
-            clearInBlue(s, 28, 8, 58, 16, colour::kGreen);
-            clearInBlue(s, 26, 7, 56, 15, colour::kGreen);
+            eraseShadowPanel(s, kAnnouncementBox, colour::kGreen);
             clearScreenBlue(s, colour::kBlue);
             part.partResult = part.partKind;
         } else {
