@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/start_screens.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
 
 #include "shell/dialogs.h"
@@ -64,10 +64,7 @@ bool passStartPanel(Session& s, char code) {
         if (k == key::kReturn) return true;
         if (k == key::kEsc) break;
     }
-    for (auto [x1, y1, x2, y2] : {std::array{29, 10, 56, 12}, std::array{27, 9, 54, 11}}) {
-        window(s, x1, y1, x2, y2);
-        clearInColours(s, colour::kBlue, colour::kWhite);
-    }
+    eraseShadowPanel(s, {27, 9, 54, 11});
     return !abortWanted(s, code);
 }
 
