@@ -82,8 +82,9 @@ void showGameResults(Session& s, int grade) {
     writeAt(s, 37, 19, "Für jedes richtige Ergebnis und für jede"_cp);
     writeAt(s, 37, 20, "richtige Summe gibt es " + std::to_string(pointsPerAnswer(grade)) + " Punkte.");
     writeResultFooter(s, 5, 22,
-                      " Von " + std::to_string(run.possible) + std::string(" möglichen Punkten haben Sie "_cp) +
-                          std::to_string(run.score) + " Punkte erreicht. ",
+                      " Von " + std::to_string(run.possible) +
+                          std::string(" möglichen Punkten haben Sie "_cp) + std::to_string(run.score) +
+                          " Punkte erreicht. ",
                       run.bestShown);
     waitForReturn(s);
 }

@@ -19,7 +19,8 @@ namespace {
 constexpr std::string_view kSlogan = "* Mathe ist schööön ** Mathe ist schööön **"_cp;
 
 // The banner's own characters under the start panel's shadow.
-constexpr ScreenText kUnderShadow[] = {{27, 1, " *"}, {27, 2, "**"}, {1, 3, "ön *** Mathe ist schööön **"_cp}};
+constexpr ScreenText kUnderShadow[] = {
+    {27, 1, " *"}, {27, 2, "**"}, {1, 3, "ön *** Mathe ist schööön **"_cp}};
 // The abort question that Esc opens during play, as the dialog draws it.
 constexpr ShadowPanel kPlayQuestion{12, 8, 43, 13, colour::kMagenta};
 constexpr ShadowPanel kResultPanel{59, 3, 71, 7, colour::kMagenta};

@@ -26,8 +26,8 @@ void writeUnsavedBests(Session& s) {
     for (ExerciseKind kind : kAllKinds) {
         const auto i = static_cast<std::size_t>(kind);
         const KindBest& best = s.bests[kind];
-        std::string row = std::string(kBestLabels[i]) + rightAligned(best.score, 3) + " (PfZ = " +
-                          rightAligned(best.scorePfZ, 4) + std::string(kBestEnds[i]);
+        std::string row = std::string(kBestLabels[i]) + rightAligned(best.score, 3) +
+                          " (PfZ = " + rightAligned(best.scorePfZ, 4) + std::string(kBestEnds[i]);
         if (kind == ExerciseKind::Memorize) row += s.bests.memorizeMark;
         write(s, row);
         if (kind != ExerciseKind::Arithmetic) lineEnd(s);  // a line end after the last would scroll

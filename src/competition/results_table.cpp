@@ -52,8 +52,8 @@ void writeResultsTable(Session& s, const CompetitionRecord& c, const ResultsTabl
 }
 
 std::string resultsHeading(const CompetitionRecord& c) {
-    return std::string("Die Ergebnisse des zuletzt durchgeführten Wettbewerbs"_cp) + " (Prozentf._Zeit = " +
-           std::to_string(c.competitionPfZ) + ")";
+    return std::string("Die Ergebnisse des zuletzt durchgeführten Wettbewerbs"_cp) +
+           " (Prozentf._Zeit = " + std::to_string(c.competitionPfZ) + ")";
 }
 
 CompetitionTotals competitionTotals(const CompetitionRecord& c) {
@@ -67,8 +67,8 @@ CompetitionTotals competitionTotals(const CompetitionRecord& c) {
 }
 
 std::string totalsLine(const CompetitionTotals& t) {
-    return "  Sie haben in diesem Wettbewerb " + std::to_string(t.score) + " von " + std::to_string(t.possible) +
-           std::string(" möglichen Punkten erreicht."_cp);
+    return "  Sie haben in diesem Wettbewerb " + std::to_string(t.score) + " von " +
+           std::to_string(t.possible) + std::string(" möglichen Punkten erreicht."_cp);
 }
 
 }  // namespace tvx

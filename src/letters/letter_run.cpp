@@ -38,7 +38,8 @@ std::int64_t presentationMs(int grade) {
 int taskPoints(int grade, int task) { return 2 * (grade - 1 + task); }
 
 // The verse's own characters under the start panel's shadow; column 54 lies under the panel.
-constexpr ScreenText kUnderShadow[] = {{26, 1, " hr"}, {26, 2, " ll"}, {1, 3, "eschluß, daß der Mensch was"_cp}};
+constexpr ScreenText kUnderShadow[] = {
+    {26, 1, " hr"}, {26, 2, " ll"}, {1, 3, "eschluß, daß der Mensch was"_cp}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
@@ -68,9 +69,7 @@ void presentLetters(Session& s, int grade) {
 }
 
 // Swallows the keys typed during the presentation; the last of them decides.
-bool lastWaitingKeyIsEsc(Session& s) {
-    return readWaitingKeys(s) == key::kEsc;
-}
+bool lastWaitingKeyIsEsc(Session& s) { return readWaitingKeys(s) == key::kEsc; }
 
 // A line that is a whole number; anything else is read again in the same one-row field,
 // without a message. The number is kept as typed, so one beyond 16 bits is judged wrong
@@ -171,8 +170,8 @@ void showLetterReview(Session& s, int grade) {
                 std::to_string(s.time.prozentfaktorZeit));
     writeAt(s, 4, 16, "Schwierigkeit: " + std::to_string(grade));
     writeResultFooter(s, 4, 18,
-                      " Von " + std::to_string(run.possible) + " Punkten haben Sie " + std::to_string(run.score) +
-                          " Punkt(e) erreicht. ",
+                      " Von " + std::to_string(run.possible) + " Punkten haben Sie " +
+                          std::to_string(run.score) + " Punkt(e) erreicht. ",
                       s.bests[ExerciseKind::Letters].score);
     writeAt(s, 48, 24, "Bitte RETURN drücken"_cp);
 }

@@ -197,8 +197,8 @@ void closeHelpPage(Session& s, const HelpFooter& f) {
 }
 
 std::string scoreSentence(int indent, int score, int possible) {
-    return std::string(static_cast<std::size_t>(indent), ' ') + "Sie haben " + rightAligned(score, 3) + " von " +
-           rightAligned(possible, 3) + " Punkten erreicht.";
+    return std::string(static_cast<std::size_t>(indent), ' ') + "Sie haben " + rightAligned(score, 3) +
+           " von " + rightAligned(possible, 3) + " Punkten erreicht.";
 }
 
 void writeResultFooter(Session& s, int column, int row, std::string_view result, int best) {
