@@ -12,24 +12,10 @@ namespace tvx {
 
 namespace {
 
-bool compareWanted(Session& s) {
-    drawShadowPanel(s, 10, 6, 72, 10, colour::kMagenta, colour::kWhite);
-    lineEnd(s);
-    writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?   "_cp);
-    lineEnd(s);
-    hideCursor(s);
-    write(s, "                              J/ N");
-    char answer = readYesNo(s);
-    clearInBlue(s, 7, 7, 74, 11);
-    clearInBlue(s, 5, 6, 72, 10);
-    setColours(s, colour::kBlue, colour::kWhite);
-    return answer == 'J';
-}
-
-struct ScreenText {
-    int column, row;
-    std::string_view text;
-};
+constexpr ShadowPanel kScoreBox{19, 6, 63, 8, colour::kLightGrey, colour::kRed};
+constexpr ShadowPanel kQuestionBox{10, 6, 72, 10, colour::kMagenta, colour::kWhite};
+// Deliberately not the box drawn: the erase reaches five columns further left, shadow included.
+constexpr ShadowPanel kQuestionErased{5, 6, 72, 10};
 
 constexpr ScreenText kHeads[] = {
     {5, 3, "Nr."},       {12, 3, "Aufgabe"}, {23, 3, "Ergebnis"}, {34, 2, "Ihr"},
@@ -73,23 +59,21 @@ void writeTaskRow(Session& s, int grade, int k) {
 void showGameEnd(Session& s, int grade) {
     const GameRun& run = s.gameRun;
     clearScreenBlue(s);
-    drawShadowPanel(s, 19, 6, 63, 8, colour::kLightGrey, colour::kRed);
-    writeAt(s, 1, 2,
-            "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(possiblePoints(grade), 3) +
-                " Punkten erreicht.");
+    drawShadowPanel(s, kScoreBox);
+    writeAt(s, 1, 2, scoreSentence(3, run.score, possiblePoints(grade)));
     waitForReturn(s);
-    clearInBlue(s, 21, 7, 65, 9);
-    clearInBlue(s, 19, 6, 63, 8);
+    eraseShadowPanel(s, kScoreBox);
     clearScreenBlue(s);
-    if (compareWanted(s)) showGameResults(s, grade);
+    if (reviewWanted(s, {.box = kQuestionBox, .erased = kQuestionErased, .closingBlanks = true}))
+        showGameResults(s, grade);
 }
 
 void showGameResults(Session& s, int grade) {
     const GameRun& run = s.gameRun;
     clearScreenBlue(s);
-    for (const ScreenText& t : kHeads) writeAt(s, t.column, t.row, t.text);
+    writeTexts(s, kHeads);
     gotoXY(s, 4, 4);
-    for (int i = 0; i < 73; ++i) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 73);
     for (int k = 1; k <= kGameTasks; ++k) writeTaskRow(s, grade, k);
 
     writeAt(s, 37, 18, "Prozentfaktor_Zeit = " + std::to_string(run.percentage));
@@ -97,14 +81,11 @@ void showGameResults(Session& s, int grade) {
     writeAt(s, 5, 20, "Schwierigkeit " + std::to_string(grade));
     writeAt(s, 37, 19, "Für jedes richtige Ergebnis und für jede"_cp);
     writeAt(s, 37, 20, "richtige Summe gibt es " + std::to_string(pointsPerAnswer(grade)) + " Punkte.");
-    setColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 5, 22,
-            " Von " + std::to_string(run.possible) + std::string(" möglichen Punkten haben Sie "_cp) +
-                std::to_string(run.score) + " Punkte erreicht. ");
-    writeAt(s, 5, 24,
-            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) +
-                std::to_string(run.bestShown) + ". ");
-    setColours(s, colour::kBlue, colour::kWhite);
+    writeResultFooter(s, 5, 22,
+                      " Von " + std::to_string(run.possible) +
+                          std::string(" möglichen Punkten haben Sie "_cp) + std::to_string(run.score) +
+                          " Punkte erreicht. ",
+                      run.bestShown);
     waitForReturn(s);
 }
 

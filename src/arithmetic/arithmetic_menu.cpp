@@ -12,8 +12,20 @@ namespace {
 
 void drawMenu(Session& s) { drawGradeMenu(s, 9, "S P I E L mit G R U N D R E C H E N A R T E N", 8); }
 
-constexpr std::string_view kContinue =
-    "                                       Zur Fortsetzung weiter mit RETURN";
+// After the page's last line an empty row, then the way on.
+void waitToContinue(Session& s) {
+    lineEnd(s);
+    write(s, "                                       Zur Fortsetzung weiter mit RETURN");
+    hideCursor(s);
+    waitForReturn(s);
+}
+
+// The pages after the first: the whole screen blue, their text from the third row.
+void openFollowingPage(Session& s) {
+    clearScreenBlue(s);
+    lineEnd(s);
+    lineEnd(s);
+}
 
 void showHelpPage1(Session& s) {
     static constexpr std::string_view kLines[] = {
@@ -40,10 +52,7 @@ void showHelpPage1(Session& s) {
     };
     openHelpPage(s, 2, "       Ablaufplan zu SPIEL mit GRUNDRECHENARTEN");
     for (std::string_view line : kLines) writeLine(s, line);
-    lineEnd(s);
-    write(s, kContinue);
-    hideCursor(s);
-    waitForReturn(s);
+    waitToContinue(s);
 }
 
 void showHelpPage2(Session& s) {
@@ -68,15 +77,11 @@ void showHelpPage2(Session& s) {
         "          - Ein automatischer Abbruch erfolgt nach dem 2.Fehler bei den",
         "            (Einzel-) Ergebnissen.",
     };
-    clearScreenBlue(s);
-    lineEnd(s);
-    lineEnd(s);
+    openFollowingPage(s);
     for (std::string_view line : kLines) writeLine(s, line);
     writeRuleLine(s, kSingleRule, 75);
     for (std::string_view line : kNotes) writeLine(s, line);
-    lineEnd(s);
-    write(s, kContinue);
-    waitForReturn(s);
+    waitToContinue(s);
 }
 
 void showHelpPage3(Session& s) {
@@ -88,18 +93,9 @@ void showHelpPage3(Session& s) {
         "            12 Sek., für die einer (Zwischen-) Summe ca 20 Sek. Zeit."_cp,
         "            Später eigegebene Antworten werden als falsch gewertet."_cp,
     };
-    clearScreenBlue(s);
-    lineEnd(s);
-    lineEnd(s);
+    openFollowingPage(s);
     for (std::string_view line : kLines) writeLine(s, line);
-    window(s, 1, 10, 80, 10);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    write(s, "          Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern."_cp);
-    window(s, 4, 12, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    write(s, "                                                    Weiter mit RETURN");
-    hideCursor(s);
-    waitForReturn(s);
+    closeHelpPage(s, {.barRow = 10, .barIndent = 10, .x = 4, .y = 12});
 }
 
 }  // namespace

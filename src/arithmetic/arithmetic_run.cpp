@@ -18,21 +18,17 @@ namespace {
 
 constexpr std::string_view kSlogan = "* Mathe ist schööön ** Mathe ist schööön **"_cp;
 
-struct Rect {
-    int x1, y1, x2, y2;
-};
-
 // The banner's own characters under the start panel's shadow.
-constexpr ShadowText kUnderShadow[] = {{27, 1, " *"}, {27, 2, "**"}, {1, 3, "ön *** Mathe ist schööön **"_cp}};
-constexpr Rect kPlayQuestion{12, 8, 43, 13};
-constexpr Rect kPlayArea{9, 4, 47, 20};
-constexpr Rect kTaskLine{9, 23, 45, 23};
-constexpr Rect kResultPanel{59, 3, 71, 7};
-constexpr Rect kSumPanel{59, 8, 71, 12};
-constexpr Rect kWrongResultNote{59, 19, 71, 21};
-constexpr Rect kLateResultNote{59, 15, 71, 21};
-constexpr Rect kLateSumNote{59, 14, 71, 21};
-constexpr Rect kWrongSumNote{59, 18, 71, 21};
+constexpr ScreenText kUnderShadow[] = {
+    {27, 1, " *"}, {27, 2, "**"}, {1, 3, "ön *** Mathe ist schööön **"_cp}};
+// The abort question that Esc opens during play, as the dialog draws it.
+constexpr ShadowPanel kPlayQuestion{12, 8, 43, 13, colour::kMagenta};
+constexpr ShadowPanel kResultPanel{59, 3, 71, 7, colour::kMagenta};
+constexpr ShadowPanel kSumPanel{59, 8, 71, 12, colour::kMagenta};
+constexpr ShadowPanel kWrongResultNote{59, 19, 71, 21, colour::kLightGrey, colour::kRed};
+constexpr ShadowPanel kLateResultNote{59, 15, 71, 21, colour::kLightGrey, colour::kRed};
+constexpr ShadowPanel kLateSumNote{59, 14, 71, 21, colour::kLightGrey, colour::kRed};
+constexpr ShadowPanel kWrongSumNote{59, 18, 71, 21, colour::kLightGrey, colour::kRed};
 
 // The limits for typing a result and a sum, on the monotonic clock: a day that changes while
 // the user types must not decide whether an answer was in time.
@@ -50,24 +46,13 @@ struct Game {
     int runningTotal = 0;
 };
 
-void inWindow(Session& s, Rect r) { window(s, r.x1, r.y1, r.x2, r.y2); }
+// The play area inside the magenta frame, where the second number runs.
+void enterPlayArea(Session& s) { window(s, 9, 4, 47, 20); }
 
-void paintBlue(Session& s, Rect r) {
-    inWindow(s, r);
+void clearPlayArea(Session& s) {
+    enterPlayArea(s);
     clearInColours(s, colour::kBlue, colour::kWhite);
 }
-
-Rect shadowOf(Rect r) { return {r.x1 + 2, r.y1 + 1, r.x2 + 2, r.y2 + 1}; }
-
-// A panel and its shadow disappear into the blue screen.
-void erasePanel(Session& s, Rect r) {
-    paintBlue(s, shadowOf(r));
-    paintBlue(s, r);
-}
-
-void drawPanel(Session& s, Rect r, int bg, int fg) { drawShadowPanel(s, r.x1, r.y1, r.x2, r.y2, bg, fg); }
-
-void clearPlayArea(Session& s) { paintBlue(s, kPlayArea); }
 
 void waitScaled(Game& g, std::int64_t nominalMs) { g.s.con.waitMs(scaledMs(g.percentage, nominalMs)); }
 
@@ -116,7 +101,7 @@ void drawField(Game& g) {
     drawFrameInColours(s, 6, 3, 7, 21, colour::kMagenta, colour::kMagenta);
     drawFrameInColours(s, 8, 3, 48, 21, colour::kMagenta, colour::kMagenta);
     drawFrameInColours(s, 49, 3, 50, 21, colour::kMagenta, colour::kMagenta);
-    inWindow(s, kPlayArea);
+    enterPlayArea(s);
     setColours(s, colour::kBlue, colour::kWhite);
     std::string legend;
     for (int i = 0; i < 6; ++i) legend += ":  ";
@@ -135,8 +120,7 @@ void drawField(Game& g) {
 }
 
 void showTaskNumber(Session& s, int i) {
-    inWindow(s, kTaskLine);
-    clearInColours(s, colour::kBlue, colour::kWhite);
+    clearInBlue(s, 9, 23, 45, 23);
     write(s, "Aufgabe " + std::to_string(i));
 }
 
@@ -145,14 +129,15 @@ void showTaskNumber(Session& s, int i) {
 void showFirstNumber(Game& g, const GameTask& t) {
     Session& s = g.s;
     const std::string number = std::to_string(t.first);
-    const Rect panel{23, 11, number.size() == 2 ? 34 : 33, 13};
-    inWindow(s, panel);
+    // A panel without a shadow.
+    const int x2 = number.size() == 2 ? 34 : 33;
+    window(s, 23, 11, x2, 13);
     clearInColours(s, colour::kMagenta, colour::kWhite);
     const int column = number.size() <= 2 ? 6 : number.size() == 3 ? 5 : 4;
     writeAt(s, column, 2, number);
     hideCursor(s);
     waitScaled(g, 6000);
-    paintBlue(s, panel);
+    clearInBlue(s, 23, 11, x2, 13);
     waitScaled(g, 6000);
 }
 
@@ -172,7 +157,7 @@ bool continueAfterEsc(Game& g, int i) {
     confirmAbort(s, 'S');
     char answer = readYesNo(s);
     clearPlayArea(s);
-    erasePanel(s, kPlayQuestion);
+    eraseShadowPanel(s, kPlayQuestion);
     if (answer == 'N') {
         g.run.tasks[static_cast<std::size_t>(i - 1)].interrupted = true;
         return true;
@@ -200,11 +185,9 @@ bool runSecondNumber(Game& g, int i) {
         clearPlayArea(s);
         writeAt(s, p.x, p.y, number);
         waitScaled(g, stepMs);
-        int last = -1;
-        while (keyPressed(s)) last = readKey(s);
-        if (last == key::kEsc) {
+        if (readWaitingKeys(s) == key::kEsc) {
             if (!continueAfterEsc(g, i)) return false;
-            inWindow(s, kPlayArea);
+            enterPlayArea(s);
             setColours(s, colour::kBlue, colour::kWhite);
             gotoXY(s, p.x + length, p.y);
         }
@@ -214,14 +197,14 @@ bool runSecondNumber(Game& g, int i) {
     return true;
 }
 
-// A note in light grey with red text: its rows below an empty first one, until Return.
-void showNote(Session& s, Rect panel, std::initializer_list<std::string_view> rows) {
-    drawPanel(s, panel, colour::kLightGrey, colour::kRed);
+// A note: its rows below an empty first one, until Return.
+void showNote(Session& s, const ShadowPanel& panel, std::initializer_list<std::string_view> rows) {
+    drawShadowPanel(s, panel);
     lineEnd(s);
     for (std::string_view row : rows) writeLine(s, row);
     hideCursor(s);
     waitForReturn(s);
-    erasePanel(s, panel);
+    eraseShadowPanel(s, panel);
 }
 
 std::string errorCount(const Game& g) { return "  " + std::to_string(g.run.errors) + ".Fehler!"; }
@@ -242,9 +225,9 @@ std::int32_t readNumber(Session& s, std::string& line) {
 }
 
 // Opens an input panel and reads a number into `answer` and `line`; returns the time taken.
-std::int64_t askNumber(Session& s, Rect panel, std::string_view label, std::int32_t& answer,
+std::int64_t askNumber(Session& s, const ShadowPanel& panel, std::string_view label, std::int32_t& answer,
                        std::string& line) {
-    drawPanel(s, panel, colour::kMagenta, colour::kWhite);
+    drawShadowPanel(s, panel);
     writeAt(s, 1, 2, label);
     showCursor(s);
     const std::int64_t start = s.con.nowMs();
@@ -259,8 +242,8 @@ void takeSum(Game& g, int i) {
     const std::int64_t elapsed = askNumber(s, kSumPanel, "  Summe:", t.sumAnswer, t.sumLine);
     hideCursor(s);
     const bool right = t.sumAnswer >= 0 && t.sumAnswer == t.sum;
-    erasePanel(s, kSumPanel);
-    erasePanel(s, kResultPanel);
+    eraseShadowPanel(s, kSumPanel);
+    eraseShadowPanel(s, kResultPanel);
     if (right && elapsed <= kSumLimitMs) {
         if (i < kGameTasks) run.sumsReached = static_cast<std::uint8_t>(i + 1);
         run.sumsAllowed = true;
@@ -289,7 +272,7 @@ void takeResult(Game& g, int i) {
         ++run.errors;
         t.points = 0;
         showNote(s, kWrongResultNote, {errorCount(g)});
-        erasePanel(s, kResultPanel);
+        eraseShadowPanel(s, kResultPanel);
     } else if (elapsed > kResultLimitMs) {
         t.points = 0;
         ++run.errors;
@@ -301,7 +284,7 @@ void takeResult(Game& g, int i) {
     }
     if (t.interrupted) t.points = 0;
     if (run.errors == 0 && run.sumsAllowed) takeSum(g, i);
-    erasePanel(s, kResultPanel);
+    eraseShadowPanel(s, kResultPanel);
     hideCursor(s);
     if (run.errors < 2) {
         run.resultsReached = static_cast<std::uint8_t>(i + 1);

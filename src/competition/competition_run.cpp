@@ -4,6 +4,7 @@
 
 #include "arithmetic/arithmetic_run.h"
 #include "competition/competition.h"
+#include "competition/results_table.h"
 #include "letters/letter_run.h"
 #include "memorize/memorize_run.h"
 #include "shell/dialogs.h"
@@ -18,6 +19,14 @@ namespace {
 constexpr std::array<std::int16_t, 16> kMemorizeMaximum = {0,   54,  72,  72,  90,  96,  108, 120,
                                                             126, 144, 144, 162, 168, 180, 192, 198};
 constexpr std::array<std::int16_t, 4> kWindowsMaximum = {0, 36, 48, 48};
+
+// The announcement; unlike a kit panel its shadow is cleared in green text.
+constexpr ShadowPanel kAnnouncementBox{26, 7, 56, 15, colour::kGreen, colour::kGreen};
+// The abort question at an announcement, as the dialog draws it.
+constexpr ShadowPanel kAbortQuestionBox{28, 6, 52, 11};
+// Deliberately not the question's box: one column further left and two wider, before the answer.
+constexpr ShadowPanel kAnsweredQuestionErased{27, 6, 54, 11};
+constexpr ShadowPanel kEndBox{9, 6, 73, 12, colour::kCyan, colour::kCyan};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -35,14 +44,12 @@ bool endedAtAnnouncement(Session& s) {
         if (k != key::kEsc) continue;
         confirmAbort(s, 'w');
         const char answer = readYesNo(s);
-        clearInBlue(s, 29, 7, 56, 12, colour::kBlue);
-        clearInBlue(s, 27, 6, 54, 11, colour::kBlue);
+        eraseShadowPanel(s, kAnsweredQuestionErased, colour::kBlue);
         if (answer == 'J') {
             showAbortNotice(s, 'w');
             return true;
         }
-        clearInBlue(s, 30, 7, 54, 12, colour::kBlue);
-        clearInBlue(s, 28, 6, 52, 11, colour::kBlue);
+        eraseShadowPanel(s, kAbortQuestionBox, colour::kBlue);
         return false;
     }
 }
@@ -106,7 +113,7 @@ void playPart(Session& s, CompetitionPart& part) {
 }
 
 void showEndPanel(Session& s) {
-    drawShadowPanel(s, 9, 6, 73, 12, colour::kCyan, colour::kCyan);
+    drawShadowPanel(s, kEndBox);
     setColours(s, colour::kCyan, colour::kWhite);
     writeLine(s);
     writeLine(s, "    Schluß des Wettbewerbs"_cp);
@@ -116,10 +123,9 @@ void showEndPanel(Session& s) {
     writeLine(s);
     write(s, "    Zurück zum Hauptmenue                        andere Taste"_cp);
     const int k = readKey(s);
-    window(s, 11, 7, 75, 13);
-    clearInColours(s, colour::kBlue, colour::kBlack);
-    window(s, 9, 6, 73, 12);
-    clearInColours(s, colour::kBlue, colour::kCyan);
+    // The shadow goes back to blue in black text, the panel in cyan.
+    clearInBlue(s, 11, 7, 75, 13, colour::kBlack);
+    clearInBlue(s, 9, 6, 73, 12, colour::kCyan);
     if (k == 'E' || k == 'e') showCompetitionResults(s);
 }
 
@@ -137,15 +143,16 @@ std::int16_t maximumPoints(char kind, int grade) {
 
 void announcePart(Session& s, int number, int grade, char kind) {
     clearScreenBlue(s, colour::kBlue);
-    window(s, 28, 8, 58, 16);
+    const ShadowPanel& b = kAnnouncementBox;
+    window(s, b.x1 + 2, b.y1 + 1, b.x2 + 2, b.y2 + 1);
     clearInColours(s, colour::kBlack, colour::kGreen);
-    window(s, 26, 7, 56, 15);
-    clearInColours(s, colour::kGreen, colour::kGreen);
+    window(s, b.x1, b.y1, b.x2, b.y2);
+    clearInColours(s, b.bg, b.fg);
     setColours(s, colour::kGreen, colour::kWhite);
     writeLine(s);
     writeLine(s, "    " + std::to_string(number) + "." + " Teil des Wettbewerbs");
     write(s, "   ");
-    for (int i = 0; i < 25; ++i) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 25);
     writeLine(s, " ");
     write(s, "    ");
     exerciseLabel(s, kind);
@@ -167,8 +174,7 @@ void runCompetition(Session& s) {
             part.partNumber = static_cast<std::uint8_t>(++announced);
             announcePart(s, announced, part.partGrade, part.partKind);
             if (endedAtAnnouncement(s)) return;
-            clearInBlue(s, 28, 8, 58, 16, colour::kGreen);
-            clearInBlue(s, 26, 7, 56, 15, colour::kGreen);
+            eraseShadowPanel(s, kAnnouncementBox, colour::kGreen);
             clearScreenBlue(s, colour::kBlue);
             part.partResult = part.partKind;
         } else {
@@ -189,48 +195,23 @@ void showCompetitionResults(Session& s) {
     clearScreenBlue(s, colour::kBlue);
     window(s, 1, 1, 80, 3);
     clearInColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 4, 2, "Die Ergebnisse des zuletzt durchgeführten Wettbewerbs"_cp);
-    write(s, " (Prozentf._Zeit = " + std::to_string(c.competitionPfZ) + ")");
+    writeAt(s, 4, 2, resultsHeading(c));
     lineEnd(s);
 
     window(s, 1, 4, 80, 22);
     clearInColours(s, colour::kBlue, colour::kWhite);
-    writeAt(s, 3, 3, "Teil");
-    writeAt(s, 10, 3, "Aufgabenart");
-    writeAt(s, 36, 2, "Stoer-");
-    writeAt(s, 36, 3, "Art");
-    writeAt(s, 44, 2, "Schwierig-");
-    writeAt(s, 44, 3, "keitsgrad");
-    writeAt(s, 57, 2, "erreichte");
-    writeAt(s, 57, 3, "Punktzahl");
-    writeAt(s, 69, 2, "maximale");
-    writeAt(s, 69, 3, "Punktzahl");
-    gotoXY(s, 1, 4);
-    write(s, "  ");
-    for (int i = 0; i < 75; ++i) write(s, "─"_cp);
-
-    int total = 0, possible = 0;
-    for (const CompetitionPart& part : c.parts) {
-        total += part.partScore;
-        possible += part.partMaximum;
-        const int n = part.partNumber;
-        if (n == 0) continue;
-        const int row = 2 * n + 4;
-        writeAt(s, 3, row, std::to_string(n) + ".");
-        gotoXY(s, 10, row);
-        exerciseLabel(s, part.partResult);
-        writeAt(s, 38, row, std::string(1, part.partMark));
-        writeAt(s, 48, row, rightAligned(part.partGrade, 2));
-        writeAt(s, 60, row, rightAligned(part.partScore, 3));
-        writeAt(s, 72, row, rightAligned(part.partMaximum, 3));
-    }
+    writeResultsTable(s, c,
+                      {.headRow = 2,
+                       .distractionHead = "Stoer-",
+                       .ruleLength = 75,
+                       .firstPartRow = 6,
+                       .hyphensWhenBrokenOff = false});
 
     window(s, 1, 23, 80, 25);
     clearInColours(s, colour::kLightGrey, colour::kBlue);
     setColours(s, colour::kLightGrey, colour::kRed);
     lineEnd(s);
-    write(s, "  Sie haben in diesem Wettbewerb " + std::to_string(total) + " von " + std::to_string(possible) +
-                 std::string(" möglichen Punkten erreicht."_cp));
+    write(s, totalsLine(competitionTotals(c)));
     readLine(s);
 }
 

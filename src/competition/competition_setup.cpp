@@ -99,7 +99,7 @@ void competitionEntryForm(Session& s) {
     writeAt(s, 22, 2, "Aufgabenart");
     writeAt(s, 52, 2, "Schwierigkeitsgrad");
     lineEnd(s);
-    for (int c = 0; c < 80; ++c) write(s, "─"_cp);  // fills row 3 exactly
+    writeRule(s, kSingleRule, 80);  // fills row 3 exactly
 
     bool anyExercise = false;
     for (int i = 1; i <= 6; ++i) {

@@ -38,7 +38,8 @@ std::int64_t presentationMs(int grade) {
 int taskPoints(int grade, int task) { return 2 * (grade - 1 + task); }
 
 // The verse's own characters under the start panel's shadow; column 54 lies under the panel.
-constexpr ShadowText kUnderShadow[] = {{26, 1, " hr"}, {26, 2, " ll"}, {1, 3, "eschluß, daß der Mensch was"_cp}};
+constexpr ScreenText kUnderShadow[] = {
+    {26, 1, " hr"}, {26, 2, " ll"}, {1, 3, "eschluß, daß der Mensch was"_cp}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
@@ -68,11 +69,7 @@ void presentLetters(Session& s, int grade) {
 }
 
 // Swallows the keys typed during the presentation; the last of them decides.
-bool lastWaitingKeyIsEsc(Session& s) {
-    int last = -1;
-    while (keyPressed(s)) last = readKey(s);
-    return last == key::kEsc;
-}
+bool lastWaitingKeyIsEsc(Session& s) { return readWaitingKeys(s) == key::kEsc; }
 
 // A line that is a whole number; anything else is read again in the same one-row field,
 // without a message. The number is kept as typed, so one beyond 16 bits is judged wrong
@@ -115,22 +112,7 @@ void showScore(Session& s) {
     const LetterRun& run = s.letterRun;
     clearScreenBlue(s);
     drawShadowPanel(s, kScoreBox);
-    writeAt(s, 1, 2,
-            "    Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(run.possible, 3) +
-                " Punkten erreicht.");
-}
-
-bool reviewWanted(Session& s) {
-    drawShadowPanel(s, kQuestionBox);
-    lineEnd(s);
-    writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?   "_cp);
-    lineEnd(s);
-    write(s, "                              J/ N");
-    hideCursor(s);
-    char answer = readYesNo(s);
-    eraseShadowPanel(s, kQuestionBox);
-    setColours(s, colour::kBlue, colour::kWhite);
-    return answer == 'J';
+    writeAt(s, 1, 2, scoreSentence(4, run.score, run.possible));
 }
 
 void finishRun(Session& s, int grade) {
@@ -145,16 +127,11 @@ void finishRun(Session& s, int grade) {
     recordRun(s, {ExerciseKind::Letters, grade, run.score, run.possible, s.time.prozentfaktorZeit, ' '});
     waitForReturn(s);
     eraseShadowPanel(s, kScoreBox);
-    if (reviewWanted(s)) {
+    if (reviewWanted(s, {.box = kQuestionBox, .closingBlanks = true})) {
         showLetterReview(s, grade);
         readLine(s);
     }
 }
-
-struct ScreenText {
-    int column, row;
-    std::string_view text;
-};
 
 constexpr ScreenText kReviewHeads[] = {
     {4, 5, "Aufgabe"}, {39, 5, "Lösung"_cp}, {47, 4, "Ihre"},     {47, 5, "Antwort"}, {56, 5, "Wertung"},
@@ -174,9 +151,9 @@ void showLetterReview(Session& s, int grade) {
     const LetterRun& run = s.letterRun;
     clearScreenBlue(s);
     writeAt(s, 4, 2, givenValues(run.letters, grade));
-    for (const ScreenText& t : kReviewHeads) writeAt(s, t.column, t.row, t.text);
+    writeTexts(s, kReviewHeads);
     gotoXY(s, 4, 6);
-    for (int k = 0; k < 75; ++k) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 75);
     for (int task = 1; task <= kTasks; ++task) {
         const auto i = static_cast<std::size_t>(task - 1);
         const int row = 6 + task;
@@ -192,14 +169,10 @@ void showLetterReview(Session& s, int grade) {
             "Rechnen mit Buchstaben              Prozentfaktor_Zeit = " +
                 std::to_string(s.time.prozentfaktorZeit));
     writeAt(s, 4, 16, "Schwierigkeit: " + std::to_string(grade));
-    setColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 4, 18,
-            " Von " + std::to_string(run.possible) + " Punkten haben Sie " + std::to_string(run.score) +
-                " Punkt(e) erreicht. ");
-    writeAt(s, 4, 20,
-            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) +
-                std::to_string(s.bests[ExerciseKind::Letters].score) + ". ");
-    setColours(s, colour::kBlue, colour::kWhite);
+    writeResultFooter(s, 4, 18,
+                      " Von " + std::to_string(run.possible) + " Punkten haben Sie " +
+                          std::to_string(run.score) + " Punkt(e) erreicht. ",
+                      s.bests[ExerciseKind::Letters].score);
     writeAt(s, 48, 24, "Bitte RETURN drücken"_cp);
 }
 

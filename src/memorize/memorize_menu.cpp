@@ -31,10 +31,11 @@ void writeColumn(Session& s, std::span<const std::string_view> lines) {
     }
 }
 
-void writeRule(Session& s, std::string_view cross) {
-    for (int i = 0; i < 30; ++i) write(s, "─"_cp);
+// The rule under the column heads and below the columns, crossed where the divider meets it.
+void writeCrossedRule(Session& s, std::string_view cross) {
+    writeRule(s, kSingleRule, 30);
     write(s, cross);
-    for (int i = 0; i < 29; ++i) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 29);
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ void drawTwoColumnMenu(Session& s, int headingColumn, std::string_view heading,
     write(s, " Schwierigkeit        Taste");
     lineEnd(s);
     textColour(s, colour::kCyan);
-    writeRule(s, "┼"_cp);
+    writeCrossedRule(s, "┼"_cp);
 
     window(s, 11, 10, 40, 19);
     setColours(s, colour::kBlue, colour::kWhite);
@@ -68,7 +69,7 @@ void drawTwoColumnMenu(Session& s, int headingColumn, std::string_view heading,
     for (int row = 1; row <= 10; ++row) writeAt(s, 1, row, "│"_cp);
 
     window(s, 11, 20, 72, 25);
-    writeRule(s, "┴"_cp);
+    writeCrossedRule(s, "┴"_cp);
     lineEnd(s);
     textColour(s, colour::kWhite);
     writeLine(s, "  HILFE                                                <?>");
@@ -123,16 +124,7 @@ void showHelpPage2(Session& s) {
     wholeScreen(s);
     clearInColours(s, colour::kBlue, colour::kWhite);
     for (std::string_view line : kLines) writeLine(s, line);
-    hideCursor(s);
-    window(s, 1, 14, 80, 14);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    write(s, "       Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern."_cp);
-    window(s, 1, 16, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    lineEnd(s);
-    write(s, "                                                       Weiter mit RETURN");
-    waitForReturn(s);
-    hideCursor(s);
+    closeHelpPage(s, {.barRow = 14, .barIndent = 7, .x = 1, .y = 16, .emptyRowFirst = true});
 }
 
 }  // namespace

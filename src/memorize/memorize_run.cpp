@@ -26,7 +26,7 @@ constexpr ShadowPanel kResultBox{19, 8, 63, 10, colour::kCyan};
 constexpr ShadowPanel kReviewQuestionBox{10, 6, 71, 10, colour::kCyan};
 
 // The banner's own characters under the start panel's shadow.
-constexpr ShadowText kUnderShadow[] = {{27, 1, "ke"}, {27, 2, "en"}, {1, 3, "dran.* Wer sich viel merken"}};
+constexpr ScreenText kUnderShadow[] = {{27, 1, "ke"}, {27, 2, "en"}, {1, 3, "dran.* Wer sich viel merken"}};
 
 // The abort question after Esc; true when the user confirmed it and the run ends.
 bool abortConfirmed(Session& s) {
@@ -131,7 +131,6 @@ bool runPresentation(Session& s, int grade, int p, bool distracted) {
     const std::size_t n = run.presented[i].size();
     const int w = valuePerSymbol(run.presented[i]);
 
-    int last = '-';
     s.con.waitMs(displayMs);
     drawShadowPanel(s, kTaskBox);
     setColours(s, kTaskBox.bg, colour::kRed);
@@ -139,8 +138,9 @@ bool runPresentation(Session& s, int grade, int p, bool distracted) {
     eraseShadowPanel(s, kStringBox);
     s.con.waitMs(displayMs / 2);
 
-    // Keys typed since the string appeared are still waiting; the last one decides.
-    while (keyPressed(s)) last = readKey(s);
+    // Keys typed since the string appeared are still waiting; the last one decides, and a
+    // "-" counts as none.
+    const int last = readWaitingKeys(s, '-');
     if (last == key::kEsc) {
         if (abortConfirmed(s)) return false;
     } else if (last != '-') {
@@ -178,8 +178,7 @@ void showResult(Session& s, int grade) {
     const MemorizeRun& run = s.memorizeRun;
     drawShadowPanel(s, kResultBox);
     gotoXY(s, 1, 2);
-    write(s, "   Sie haben " + rightAligned(run.score, 3) + " von " + rightAligned(run.maximum, 3) +
-                 " Punkten erreicht.");
+    write(s, scoreSentence(3, run.score, run.maximum));
     lineEnd(s);
     hideCursor(s);
     recordRun(s,
@@ -188,24 +187,6 @@ void showResult(Session& s, int grade) {
     waitForReturn(s);
     eraseShadowPanel(s, kResultBox);
 }
-
-bool reviewWanted(Session& s) {
-    drawShadowPanel(s, kReviewQuestionBox);
-    lineEnd(s);
-    writeLine(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?"_cp);
-    lineEnd(s);
-    hideCursor(s);
-    write(s, "                              J/ N");
-    char answer = readYesNo(s);
-    eraseShadowPanel(s, kReviewQuestionBox);
-    setColours(s, colour::kBlue, colour::kWhite);
-    return answer == 'J';
-}
-
-struct ScreenText {
-    int column, row;
-    std::string_view text;
-};
 
 constexpr ScreenText kReviewHeads[] = {
     {5, 2, "vorgegeben"},
@@ -233,9 +214,9 @@ void showReview(Session& s, int grade) {
     const MemorizeRun& run = s.memorizeRun;
     wholeScreen(s);
     setColours(s, colour::kBlue, colour::kWhite);
-    for (const ScreenText& t : kReviewHeads) writeAt(s, t.column, t.row, t.text);
+    writeTexts(s, kReviewHeads);
     gotoXY(s, 4, 3);
-    for (int k = 0; k < 74; ++k) write(s, "─"_cp);
+    writeRule(s, kSingleRule, 74);
     for (std::size_t i = 0; i < kPresentations; ++i) writeReviewRow(s, i);
 
     writeAt(s, 5, 11, "Prozentfaktor_Zeit = " + std::to_string(s.time.prozentfaktorZeit));
@@ -248,14 +229,10 @@ void showReview(Session& s, int grade) {
     writeAt(s, 5, 19,
             rightAligned(run.totalPenalty, 3) +
                 "  Punkt(e) wurde(n) Ihnen wegen vorzeitiger Eingabe(n) abgezogen;");
-    setColours(s, colour::kLightGrey, colour::kRed);
-    writeAt(s, 5, 21,
-            " " + std::to_string(run.score) + " von " + std::to_string(run.maximum) +
-                " Punkten haben Sie also erreicht. ");
-    writeAt(s, 5, 23,
-            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) +
-                std::to_string(s.bests[ExerciseKind::Memorize].score) + ". ");
-    setColours(s, colour::kBlue, colour::kWhite);
+    writeResultFooter(s, 5, 21,
+                      " " + std::to_string(run.score) + " von " + std::to_string(run.maximum) +
+                          " Punkten haben Sie also erreicht. ",
+                      s.bests[ExerciseKind::Memorize].score);
     writeAt(s, 50, 25, "Bitte RETURN drücken!"_cp);
 }
 
@@ -264,7 +241,7 @@ void finishRun(Session& s, int grade) {
     eraseShadowPanel(s, kTaskBox);
     eraseShadowPanel(s, kStringBox);
     showResult(s, grade);
-    if (reviewWanted(s)) {
+    if (reviewWanted(s, {.box = kReviewQuestionBox})) {
         clearScreenBlue(s);
         showReview(s, grade);
         waitForReturn(s);

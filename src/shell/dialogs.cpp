@@ -89,21 +89,13 @@ void showAbortNotice(Session& s, char code) {
     if (code != 'f') hideCursor(s);
     while (readKey(s) != key::kReturn) {
     }
-    window(s, n->x1 + 2, n->y1 + 1, n->x2 + 2, n->y2 + 1);
-    clearInColours(s, colour::kBlue, colour::kBlue);
-    window(s, n->x1, n->y1, n->x2, n->y2);
-    clearInColours(s, colour::kBlue, colour::kBlue);
+    eraseShadowPanel(s, {n->x1, n->y1, n->x2, n->y2}, colour::kBlue);
 }
 
 bool abortWanted(Session& s, char code) {
     confirmAbort(s, code);
     const char answer = readYesNo(s);
-    if (const DialogLayout* d = find(kQuestions, code)) {
-        window(s, d->x1 + 2, d->y1 + 1, d->x2 + 2, d->y2 + 1);
-        clearInColours(s, colour::kBlue, colour::kWhite);
-        window(s, d->x1, d->y1, d->x2, d->y2);
-        clearInColours(s, colour::kBlue, colour::kWhite);
-    }
+    if (const DialogLayout* d = find(kQuestions, code)) eraseShadowPanel(s, {d->x1, d->y1, d->x2, d->y2});
     if (answer == 'N') return false;
     showAbortNotice(s, code);
     return true;

@@ -30,6 +30,11 @@ void writeAt(Session& s, int x, int y, std::string_view cp437) {
 void deleteRow(Session& s) { s.con.screen.deleteRow(); }
 int readKey(Session& s) { return s.con.readKey(); }
 bool keyPressed(Session& s) { return s.con.keyPressed(); }
+int readWaitingKeys(Session& s, int none) {
+    int last = none;
+    while (keyPressed(s)) last = readKey(s);
+    return last;
+}
 std::string readLine(Session& s, std::size_t maxLength) { return s.con.readLine(maxLength); }
 
 void clearInColours(Session& s, int bg, int fg) {
@@ -83,9 +88,17 @@ void drawFrameInColours(Session& s, int x1, int y1, int x2, int y2, int bg, int 
     drawFrame(s, x1, y1, x2, y2);
 }
 
-void writeRuleLine(Session& s, std::uint8_t ch, int count) {
+void writeRule(Session& s, std::uint8_t ch, int count) {
     for (int i = 0; i < count; ++i) s.con.screen.writeChar(ch);
+}
+
+void writeRuleLine(Session& s, std::uint8_t ch, int count) {
+    writeRule(s, ch, count);
     lineEnd(s);
+}
+
+void writeTexts(Session& s, std::span<const ScreenText> texts) {
+    for (const ScreenText& t : texts) writeAt(s, t.column, t.row, t.text);
 }
 
 void waitForReturn(Session& s) {
@@ -170,12 +183,54 @@ void openHelpPage(Session& s, int barRows, std::string_view title) {
     lineEnd(s);
 }
 
+void closeHelpPage(Session& s, const HelpFooter& f) {
+    hideCursor(s);
+    window(s, 1, f.barRow, 80, f.barRow);
+    clearInColours(s, colour::kLightGrey, colour::kRed);
+    write(s, std::string(static_cast<std::size_t>(f.barIndent), ' ') +
+                 std::string("Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern."_cp));
+    window(s, f.x, f.y, 80, 25);
+    clearInColours(s, colour::kBlue, colour::kWhite);
+    if (f.emptyRowFirst) lineEnd(s);
+    write(s, std::string(static_cast<std::size_t>(56 - f.x), ' ') + "Weiter mit RETURN");
+    waitForReturn(s);
+}
+
+std::string scoreSentence(int indent, int score, int possible) {
+    return std::string(static_cast<std::size_t>(indent), ' ') + "Sie haben " + rightAligned(score, 3) +
+           " von " + rightAligned(possible, 3) + " Punkten erreicht.";
+}
+
+void writeResultFooter(Session& s, int column, int row, std::string_view result, int best) {
+    setColours(s, colour::kLightGrey, colour::kRed);
+    writeAt(s, column, row, result);
+    writeAt(s, column, row + 2,
+            std::string(" Die höchste Punktzahl nach dem letzten Speichern ist "_cp) + std::to_string(best) +
+                ". ");
+    setColours(s, colour::kBlue, colour::kWhite);
+}
+
 char readYesNo(Session& s) {
     for (;;) {
         int k = readKey(s);
         if (k == 'J' || k == 'j') return 'J';
         if (k == 'N' || k == 'n') return 'N';
     }
+}
+
+bool reviewWanted(Session& s, const ReviewQuestion& q) {
+    drawShadowPanel(s, q.box);
+    lineEnd(s);
+    write(s, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?"_cp);
+    if (q.closingBlanks) write(s, "   ");
+    lineEnd(s);
+    lineEnd(s);
+    hideCursor(s);
+    write(s, "                              J/ N");
+    const char answer = readYesNo(s);
+    eraseShadowPanel(s, q.erased.value_or(q.box));
+    setColours(s, colour::kBlue, colour::kWhite);
+    return answer == 'J';
 }
 
 ParsedInteger parseInteger(std::string_view text) {

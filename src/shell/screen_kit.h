@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ void writeAt(Session& s, int x, int y, std::string_view cp437);
 void deleteRow(Session& s);
 int readKey(Session& s);
 bool keyPressed(Session& s);
+// Reads away every key typed ahead; the last of them, or `none` when no key was waiting.
+int readWaitingKeys(Session& s, int none = -1);
 std::string readLine(Session& s, std::size_t maxLength = 255);
 
 // The screen kit.
@@ -56,6 +59,9 @@ void clearScreenBlue(Session& s, int fg = colour::kWhite);
 void eraseShadowPanel(Session& s, const ShadowPanel& p, int fg = colour::kWhite);
 void drawFrame(Session& s, int x1, int y1, int x2, int y2);
 void drawFrameInColours(Session& s, int x1, int y1, int x2, int y2, int bg, int fg);
+// `count` rule characters from the cursor on, in the current colours; `writeRuleLine` ends the
+// line after them.
+void writeRule(Session& s, std::uint8_t ch, int count);
 void writeRuleLine(Session& s, std::uint8_t ch, int count);
 void waitForReturn(Session& s);
 void setCursorShape(Session& s, int start, int end);
@@ -67,6 +73,13 @@ double secondsSinceMidnight(Session& s);
 // The rule characters of the menus.
 inline constexpr std::uint8_t kSingleRule = 0xC4;  // ─
 inline constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
+
+// A text at a position in the current window.
+struct ScreenText {
+    int column, row;
+    std::string_view text;
+};
+void writeTexts(Session& s, std::span<const ScreenText> texts);
 
 // One row of a menu body: its text, or, when `rule` is set, a rule line of that character.
 struct MenuRow {
@@ -99,8 +112,39 @@ void drawGradeMenu(Session& s, int headingColumn, std::string_view heading, int 
 // cleared white on blue with its first row left empty.
 void openHelpPage(Session& s, int barRows, std::string_view title);
 
+// The sentence of a run's score panel: "Sie haben ", the score and the possible points
+// right-aligned in 3 columns each, " Punkten erreicht.", after `indent` blanks.
+std::string scoreSentence(int indent, int score, int possible);
+
+// The foot of a run's review, red on light grey: at (column, row) of the current window the
+// run's result, two rows below it the best score since the last save. Leaves white on blue.
+void writeResultFooter(Session& s, int column, int row, std::string_view result, int best);
+
+// The foot of an exercise's last help page: screen row `barRow` a light-grey bar with the red
+// note that key Z changes the waits, after `barIndent` blanks; then the window (x, y)-(80, 25)
+// cleared white on blue with "Weiter mit RETURN" from screen column 56 of its first row (its
+// second with `emptyRowFirst`). Waits for Return with the cursor hidden.
+struct HelpFooter {
+    int barRow, barIndent;
+    int x, y;
+    bool emptyRowFirst = false;
+};
+void closeHelpPage(Session& s, const HelpFooter& footer);
+
 // Reads keys until one of J, j, N, n; returns 'J' or 'N'.
 char readYesNo(Session& s);
+
+// The question after a run's score whether to compare the answers with the solutions.
+struct ReviewQuestion {
+    ShadowPanel box;
+    // Given back to blue afterwards, shadow first: the box itself unless another is named.
+    std::optional<ShadowPanel> erased = std::nullopt;
+    // Three blanks after the question, where the panel is wide enough to hold them.
+    bool closingBlanks = false;
+};
+// The box with the question on its second row and "J/ N" on its fourth, the cursor hidden;
+// true when the answer is J. Leaves white on blue.
+bool reviewWanted(Session& s, const ReviewQuestion& q);
 
 struct ParsedInteger {
     std::int32_t value = 0;

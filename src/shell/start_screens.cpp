@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/start_screens.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
 
 #include "shell/dialogs.h"
@@ -49,10 +49,10 @@ void showVerseScreen(Session& s, int bg, int fg, std::string_view selector) {
     writeAt(s, 2, 25, slice(v, 1, 78));
 }
 
-void drawStartPanel(Session& s, int panelColour, std::span<const ShadowText> underShadow) {
+void drawStartPanel(Session& s, int panelColour, std::span<const ScreenText> underShadow) {
     window(s, 29, 10, 56, 12);
     clearInColours(s, colour::kBlack, colour::kDarkGrey);
-    for (const ShadowText& t : underShadow) writeAt(s, t.x, t.y, t.text);
+    writeTexts(s, underShadow);
     window(s, 27, 9, 54, 11);
     clearInColours(s, panelColour, colour::kWhite);
     writeAt(s, 4, 2, "Mit RETURN geht's los!");
@@ -64,10 +64,7 @@ bool passStartPanel(Session& s, char code) {
         if (k == key::kReturn) return true;
         if (k == key::kEsc) break;
     }
-    for (auto [x1, y1, x2, y2] : {std::array{29, 10, 56, 12}, std::array{27, 9, 54, 11}}) {
-        window(s, x1, y1, x2, y2);
-        clearInColours(s, colour::kBlue, colour::kWhite);
-    }
+    eraseShadowPanel(s, {27, 9, 54, 11});
     return !abortWanted(s, code);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "shell/screen_kit.h"
 #include "shell/session.h"
 
 namespace tvx {
@@ -16,15 +17,10 @@ void showBannerScreen(Session& s, int bg, int fg, int rows, std::string_view slo
 // The verse of the letter-arithmetic exercise; the only selector is "Verse_Kopfr".
 void showVerseScreen(Session& s, int bg, int fg, std::string_view selector);
 
-// A text at a position inside the start panel's shadow.
-struct ShadowText {
-    int x, y;
-    std::string_view text;
-};
 // The start panel (27,9)-(54,11) in `panelColour` over the motto screen just drawn. Its shadow
 // (29,10)-(56,12) shows the motto's own characters beneath it in dark grey on black, so it looks
 // like a darkened view of the motto; the panel says "Mit RETURN geht's los!".
-void drawStartPanel(Session& s, int panelColour, std::span<const ShadowText> underShadow);
+void drawStartPanel(Session& s, int panelColour, std::span<const ScreenText> underShadow);
 // Waits on the start panel for Return or Esc; other keys do nothing. Esc takes the panel away
 // and asks the abort question of `code`. True when the run goes on.
 bool passStartPanel(Session& s, char code);

@@ -75,14 +75,7 @@ void showHelpPage2(Session& s) {
     window(s, 4, 2, 80, 25);
     setColours(s, colour::kBlue, colour::kWhite);
     for (std::string_view line : kLines) writeLine(s, line);
-    window(s, 1, 22, 80, 22);
-    clearInColours(s, colour::kLightGrey, colour::kRed);
-    write(s, "          Über die Taste Z im Hauptmenue lassen sich die Wartezeiten ändern."_cp);
-    window(s, 4, 24, 80, 25);
-    clearInColours(s, colour::kBlue, colour::kWhite);
-    write(s, "                                                    Weiter mit RETURN");
-    hideCursor(s);
-    waitForReturn(s);
+    closeHelpPage(s, {.barRow = 22, .barIndent = 10, .x = 4, .y = 24});
 }
 
 }  // namespace

@@ -62,6 +62,54 @@ TEST(ShadowPanel, ShadowIsTwoRightOneDownAndThePanelStaysTheWindow) {
     expectText(s, 25, 8, "x", colour::kLightGrey, colour::kRed);
 }
 
+TEST(RuleLine, WithoutALineEndTheCursorStaysOnItsRow) {
+    Driver d;
+    d.start([](Session& s) {
+        window(s, 5, 3, 30, 6);
+        clearInColours(s, colour::kBlue, colour::kWhite);
+        write(s, "  ");
+        writeRule(s, kSingleRule, 4);
+        write(s, "x");
+        writeRuleLine(s, kDoubleRule, 3);
+        write(s, "y");
+        readKey(s);
+        return 0;
+    });
+    expectText(d.screen(), 5, 3, "  ────x═══ ");
+    expectText(d.screen(), 5, 4, "y");
+}
+
+// The box drawn and the rectangle given back to blue need not be the same.
+TEST(ReviewQuestion, IgnoresOtherKeysAndErasesWhatItIsToldTo) {
+    for (const char* answer : {"j", "N"}) {
+        Driver d;
+        bool wanted = false;
+        d.start([&](Session& s) {
+            wholeScreen(s);
+            clearInColours(s, colour::kBlue, colour::kWhite);
+            setColours(s, colour::kCyan, colour::kWhite);
+            writeAt(s, 5, 6, "left");
+            wanted = reviewWanted(s, {.box = {10, 6, 72, 10, colour::kMagenta},
+                                      .erased = ShadowPanel{5, 6, 72, 10},
+                                      .closingBlanks = true});
+            write(s, "z");
+            readKey(s);
+            return 0;
+        });
+        expectText(d.screen(), 10, 7, "   Möchten Sie Ihre Antworten mit den Lösungen vergleichen?   ",
+                   colour::kMagenta, colour::kWhite);
+        expectText(d.screen(), 10, 9, "                              J/ N");
+        expectText(d.screen(), 5, 6, "left");
+        d.type("x");
+        EXPECT_TRUE(d.waitingForKey());
+        d.type(answer);
+        EXPECT_EQ(wanted, answer[0] == 'j');
+        expectArea(d.screen(), 5, 6, 74, 11, colour::kBlue);
+        // What follows is written white on blue, from the erased rectangle's corner.
+        expectText(d.screen(), 5, 6, "z   ", colour::kBlue, colour::kWhite);
+    }
+}
+
 TEST(WaitForReturn, SwallowsKeysTypedAheadAndNeedsAReturnLast) {
     {
         Driver d;
