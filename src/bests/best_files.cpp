@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "bests/file_notice.h"
+#include "console/cp437.h"
 #include "bests/player_details.h"
 #include "shell/screen_kit.h"
 
@@ -267,22 +268,49 @@ bool hasPositiveScore(const BestValues& values) {
 
 void clearResultsLog(Session& s) { createEmptyTextFile(s.file(kResultsLogName)); }
 
+namespace {
+
+// The log is UTF-8 like every other text file the program writes for people; the records keep
+// their CP437.
+std::string logLine(std::string_view cp437) { return cp437ToUtf8(cp437) + "\r\n"; }
+
+std::string logHeader(const Session& s) { return logLine(timeStamp(s.stamp) + "------" + s.player.name); }
+
+std::string logKindLine(ExerciseKind k, const BestValues& values, char memorizeMark) {
+    std::string text = std::string(logLabel(k)) + std::to_string(values.scoreOf(k)) + "/ " +
+                       std::to_string(values.pfzOf(k));
+    if (k == ExerciseKind::Memorize) text += "/ " + std::string(1, memorizeMark);
+    return logLine(text);
+}
+
+const std::string_view kLogClosing = "----------------------------------- \r\n";
+
+}  // namespace
+
 std::string resultsLogEntry(const Session& s, const BestValues& values, char memorizeMark) {
-    const std::string crlf = "\r\n";
-    std::string text = timeStamp(s.stamp) + "------" + s.player.name + crlf;
-    for (ExerciseKind k : kAllKinds) {
-        if (!s.bests[k].includedInSave) continue;
-        text += std::string(logLabel(k)) + std::to_string(values.scoreOf(k)) + "/ " +
-                std::to_string(values.pfzOf(k));
-        if (k == ExerciseKind::Memorize) text += "/ " + std::string(1, memorizeMark);
-        text += crlf;
-    }
-    return text + "----------------------------------- " + crlf;
+    std::string text = logHeader(s);
+    for (ExerciseKind k : kAllKinds)
+        if (s.bests[k].includedInSave) text += logKindLine(k, values, memorizeMark);
+    return text + std::string(kLogClosing);
 }
 
 void appendResultsLogEntry(Session& s, const BestValues& values, char memorizeMark, bool /*interactive*/) {
-    appendToTextFile(s.file(kResultsLogName), resultsLogEntry(s, values, memorizeMark));
+    for (ExerciseKind k : kAllKinds)
+        if (s.bests[k].includedInSave) appendResultsLogLine(s, k, values, memorizeMark);
+    closeResultsLogBlock(s);
+}
+
+void appendResultsLogLine(Session& s, ExerciseKind kind, const BestValues& values, char memorizeMark) {
+    std::string text = s.resultsLogBlockOpen ? std::string() : logHeader(s);
+    appendToTextFile(s.file(kResultsLogName), text + logKindLine(kind, values, memorizeMark));
+    s.resultsLogBlockOpen = true;
+}
+
+void closeResultsLogBlock(Session& s) {
     for (ExerciseKind k : kAllKinds) s.bests[k].saveMarker = 0;
+    std::string text = s.resultsLogBlockOpen ? std::string() : logHeader(s);
+    s.resultsLogBlockOpen = false;
+    appendToTextFile(s.file(kResultsLogName), text + std::string(kLogClosing));
 }
 
 }  // namespace tvx

@@ -89,7 +89,14 @@ void clearResultsLog(Session& s);
 // One block for the kinds marked includedInSave; `memorizeMark` is the mark this save wrote
 // into the memorize record. Sets every saveMarker to 0.
 void appendResultsLogEntry(Session& s, const BestValues& values, char memorizeMark, bool interactive);
-// The block's text, CR LF lines.
+// The block's text, CR LF lines in UTF-8.
 std::string resultsLogEntry(const Session& s, const BestValues& values, char memorizeMark);
+
+// The same block in pieces, each written with what it reports, so that a save cut short
+// leaves no kind's record without its line: a kind's line (the block's first line before the
+// first one), then the closing line (which sets every saveMarker to 0, and writes the first
+// line too when no kind came).
+void appendResultsLogLine(Session& s, ExerciseKind kind, const BestValues& values, char memorizeMark);
+void closeResultsLogBlock(Session& s);
 
 }  // namespace tvx
