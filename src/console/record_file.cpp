@@ -117,7 +117,8 @@ bool writeBeside(const std::filesystem::path& path, const Bytes& content, const 
         if (old == nullptr) fail(ioerror::kAccessDenied, "Anlegen von", path);
         return false;
     }
-    writeAll(temp.file.fd, content.data(), content.size(), 0, temp.path);
+    // A failure names the file the user knows, not the temporary one.
+    writeAll(temp.file.fd, content.data(), content.size(), 0, path);
     if (old != nullptr) {
         if (::fchmod(temp.file.fd, old->st_mode & 07777) != 0)
             fail(ioerror::kAccessDenied, "Anlegen von", path);
