@@ -80,14 +80,12 @@ int main(int argc, char** argv) {
         try {
             int code = tvx::runProgram(session);
             terminal.restore();
-            std::fputs(tvx::lostBestsMessage(session).c_str(), stderr);
-            std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
+            terminal.report(tvx::lostBestsMessage(session) + tvx::historyClosingMessage(session));
             return code;
         } catch (const tvx::RuntimeError& e) {
             terminal.restore();
-            std::fprintf(stderr, "Laufzeitfehler %d: %s\n", e.number(), tvx::printableText(e.what()).c_str());
-            std::fputs(tvx::lostBestsMessage(session).c_str(), stderr);
-            std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
+            terminal.report("Laufzeitfehler " + std::to_string(e.number()) + ": " + tvx::printableText(e.what()) +
+                            "\n" + tvx::lostBestsMessage(session) + tvx::historyClosingMessage(session));
             return e.number();
         }
     } catch (const std::exception& e) {
