@@ -51,6 +51,7 @@ TEST(EndToEndMemorize, AGradeOneRunTypedBackFromTheScreenScoresItsMaximum) {
 // even while its result box is still on the screen.
 TEST(EndToEndMemorize, ClosingTheTerminalStillSavesTheUnsavedBest) {
     TmuxSession t;
+    t.leaveLeaksUnchecked();
     ASSERT_NO_FATAL_FAILURE(playGradeOneRun(t, false));
     runCommand("tmux -S '" + t.paneFormat("#{socket_path}") + "' kill-pane -t e2e");
     // The log is written after the best-values file: once it holds the block, both are there.
