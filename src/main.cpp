@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
         return tvx::answerSafely([&] { return tvx::historyOption(words); });
     if (!words.empty() && words[0] == "--export")
         return tvx::answerSafely([&] {
-            return words.size() == 1 ? tvx::exportOption(words)
-                                     : tvx::exportBestValues(".", std::cout, std::cerr, tvx::ExportArchives::Include);
+            return words.size() == 1
+                       ? tvx::exportOption(words)
+                       : tvx::exportBestValues(".", std::cout, std::cerr, tvx::ExportArchives::Include);
         });
     const std::vector<std::string_view> args(words.begin(), words.end());
     if (std::optional<int> answered =
@@ -84,8 +85,9 @@ int main(int argc, char** argv) {
             return code;
         } catch (const tvx::RuntimeError& e) {
             terminal.restore();
-            terminal.report("Laufzeitfehler " + std::to_string(e.number()) + ": " + tvx::printableText(e.what()) +
-                            "\n" + tvx::lostBestsMessage(session) + tvx::historyClosingMessage(session));
+            terminal.report("Laufzeitfehler " + std::to_string(e.number()) + ": " +
+                            tvx::printableText(e.what()) + "\n" + tvx::lostBestsMessage(session) +
+                            tvx::historyClosingMessage(session));
             return e.number();
         }
     } catch (const std::exception& e) {

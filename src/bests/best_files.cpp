@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "bests/file_notice.h"
-#include "console/cp437.h"
 #include "bests/player_details.h"
+#include "console/cp437.h"
 #include "shell/screen_kit.h"
 
 namespace tvx {
@@ -337,8 +337,8 @@ std::string logLine(std::string_view cp437) { return cp437ToUtf8(cp437) + "\r\n"
 std::string logHeader(const Session& s) { return logLine(timeStamp(s.stamp) + "------" + s.player.name); }
 
 std::string logKindLine(ExerciseKind k, const BestValues& values, char memorizeMark) {
-    std::string text = std::string(logLabel(k)) + std::to_string(values.scoreOf(k)) + "/ " +
-                       std::to_string(values.pfzOf(k));
+    std::string text =
+        std::string(logLabel(k)) + std::to_string(values.scoreOf(k)) + "/ " + std::to_string(values.pfzOf(k));
     if (k == ExerciseKind::Memorize) text += "/ " + std::string(1, memorizeMark);
     return logLine(text);
 }

@@ -3,12 +3,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <stdio.h>  // renameat2
 #include <random>
 
 namespace tvx {

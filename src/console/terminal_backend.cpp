@@ -144,7 +144,8 @@ bool writeToTerminal(int fd, std::string_view bytes, std::int64_t deadlineNs) {
     sigaddset(&stop, SIGTSTP);
     ::sigprocmask(SIG_BLOCK, &stop, &before);
     const int flags = ::fcntl(fd, F_GETFL);
-    const bool toggled = flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+    const bool toggled =
+        flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
     bool written = true;
     bool signalled = false;
     while (!bytes.empty()) {
@@ -169,8 +170,9 @@ bool writeToTerminal(int fd, std::string_view bytes, std::int64_t deadlineNs) {
             break;
         }
         pollfd fds[2] = {{fd, POLLOUT, 0}, {g_wakeRead, POLLIN, 0}};
-        const int r = ::poll(fds, g_wakeRead >= 0 ? 2 : 1,
-                             left < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 1000)));
+        const int r =
+            ::poll(fds, g_wakeRead >= 0 ? 2 : 1,
+                   left < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 1000)));
         if (r < 0 && errno != EINTR) {
             written = false;
             break;
@@ -556,7 +558,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     // Ctrl-S would stop the output while the program's waits run on: a presentation would pass
     // unseen and the program look hung. Without flow control Ctrl-S and Ctrl-Q are keys that
     // mean nothing here; the shell's modes bring it back at the end.
-    if (struct termios program {}; haveShellModes_ && ::tcgetattr(options_.inFd, &program) == 0) {
+    if (struct termios program{}; haveShellModes_ && ::tcgetattr(options_.inFd, &program) == 0) {
         program.c_iflag &= ~static_cast<tcflag_t>(IXON);
         ::tcsetattr(options_.inFd, TCSANOW, &program);
         def_prog_mode();
@@ -626,7 +628,8 @@ void TerminalBackend::restore() {
     if (captured) {
         std::string last;
         char buf[4096];
-        for (ssize_t n; (n = ::read(captureRead_, buf, sizeof buf)) > 0;) last.append(buf, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(captureRead_, buf, sizeof buf)) > 0;)
+            last.append(buf, static_cast<std::size_t>(n));
         // A frame given up may have stopped inside a sequence: CAN ends it first.
         if (hungUp_) last.insert(0, sync_ ? std::string("\x18") + kSyncEnd : std::string("\x18"));
         writeToTerminal(options_.outFd, last, hungUp_ ? monotonicNs() : monotonicNs() + kRestoreBoundNs);
@@ -648,7 +651,8 @@ void TerminalBackend::restore() {
 }
 
 void TerminalBackend::report(std::string_view text) {
-    if (!text.empty()) writeToTerminal(STDERR_FILENO, text, hungUp_ ? monotonicNs() : monotonicNs() + kRestoreBoundNs);
+    if (!text.empty())
+        writeToTerminal(STDERR_FILENO, text, hungUp_ ? monotonicNs() : monotonicNs() + kRestoreBoundNs);
 }
 
 short TerminalBackend::pairFor(int fg, int bg) {

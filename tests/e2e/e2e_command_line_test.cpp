@@ -2,14 +2,13 @@
 // The command line of the real binary: every option answers in an empty directory without
 // creating anything there, and without a terminal.
 #include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -201,10 +200,10 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsSaidOnStderr) {
     for (const char* option : {"--help", "--version", "--handbuch", "--export", "--verlauf"}) {
         SCOPED_TRACE(option);
         int code = -1;
-        const std::string err = runCommand("cd " + shellQuoted(dir.path().string()) + " && " +
-                                               shellQuoted(TALVOREX_BINARY) + " " + option +
-                                               " 2>&1 >/dev/full",
-                                           &code);
+        const std::string err =
+            runCommand("cd " + shellQuoted(dir.path().string()) + " && " + shellQuoted(TALVOREX_BINARY) +
+                           " " + option + " 2>&1 >/dev/full",
+                       &code);
         EXPECT_EQ(code, 1);
         EXPECT_EQ(err, "talvorex: Die Ausgabe konnte nicht geschrieben werden.\n");
     }

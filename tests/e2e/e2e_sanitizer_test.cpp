@@ -55,7 +55,8 @@ TEST(EndToEndSanitizers, TheWayOutOnAHangUpLeaksNothing) {
     if (pid == 0) {
         if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
         std::string env[] = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TERM=xterm-256color",
-                             "ASAN_OPTIONS=log_path=" + log, "UBSAN_OPTIONS=print_stacktrace=1:log_path=" + log};
+                             "ASAN_OPTIONS=log_path=" + log,
+                             "UBSAN_OPTIONS=print_stacktrace=1:log_path=" + log};
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

@@ -32,8 +32,8 @@ std::string sessionEnvironment(const std::filesystem::path& dir, bool leakCheckA
     std::string log = (dir / "sanitizer.log").string();
     return "LANG=C.UTF-8 TVX_E2E_OWNER=" + shellQuoted(TVX_BUILD_DIR) +
            " TVX_E2E_SESSION=" + shellQuoted(dir.string()) + " ASAN_OPTIONS=log_path=" + shellQuoted(log) +
-           (leakCheckAtExit ? "" : ":detect_leaks=0") + " UBSAN_OPTIONS=print_stacktrace=1:log_path=" +
-           shellQuoted(log);
+           (leakCheckAtExit ? "" : ":detect_leaks=0") +
+           " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + shellQuoted(log);
 }
 
 // A file of /proc, read with plain read(2): a process that ends while it is read makes the
@@ -199,8 +199,8 @@ void TmuxSession::start(const std::string& extraEnvironment, Title title, const 
                            "set -sg escape-time 0\n";
     // The shell stays behind the program to report its exit status and the terminal modes it
     // left, in the terminal the program ran in.
-    std::string command = "cd " + shellQuoted(dir().string()) + " && env " + sessionEnvironment(dir(), leakCheckAtExit_) + " " +
-                          extraEnvironment + " " +
+    std::string command = "cd " + shellQuoted(dir().string()) + " && env " +
+                          sessionEnvironment(dir(), leakCheckAtExit_) + " " + extraEnvironment + " " +
                           (program.empty() ? shellQuoted(TALVOREX_BINARY) : program) +
                           "; echo \"[exit $?]\"; stty -a; exec sleep 600";
     newSession(conf, command);

@@ -101,7 +101,8 @@ TEST(ExportBestValues, TheArchivesWhenAskedForEachLineWithItsFile) {
     test::writeBestFile(dir.path(), ExerciseKind::Windows, {});
     const Bytes spare = encodeBestRecord(ExerciseKind::Arithmetic, spareBestRecord(ExerciseKind::Arithmetic));
     auto archive = [&](const char* name, const char* player, int score) {
-        Bytes b = spare, r = encodeBestRecord(ExerciseKind::Arithmetic, result("01.01./10:00", player, score));
+        Bytes b = spare,
+              r = encodeBestRecord(ExerciseKind::Arithmetic, result("01.01./10:00", player, score));
         b.insert(b.end(), r.begin(), r.end());
         test::writeBytes(at(name), b);
     };
@@ -110,8 +111,9 @@ TEST(ExportBestValues, TheArchivesWhenAskedForEachLineWithItsFile) {
     archive("BEST_Sp-2027-01-01-2.ERG", "ZWEITE", 2);
     archive("BEST_Sp-2027-01-01.ERG", "ERSTE", 4);
     // Not archives of the program's: other names, another kind's stem.
-    for (const char* other : {"BEST_Sp-2027-1-01.ERG", "BEST_Sp-2027-01-01-1.ERG", "BEST_Sp-2027-01-01-02.ERG",
-                              "BEST_Sp-2027-01-01.ERG.tvx-abcdef", "BEST_Sp.ERG-2027-01-01", "BEST_Spx-2027-01-01.ERG"})
+    for (const char* other :
+         {"BEST_Sp-2027-1-01.ERG", "BEST_Sp-2027-01-01-1.ERG", "BEST_Sp-2027-01-01-02.ERG",
+          "BEST_Sp-2027-01-01.ERG.tvx-abcdef", "BEST_Sp.ERG-2027-01-01", "BEST_Spx-2027-01-01.ERG"})
         archive(other, "FREMD", 99);
     test::writeBytes(at("BEST_M_F-2027-02-02.ERG"), {1, 2, 3});  // damaged
 
@@ -123,9 +125,10 @@ TEST(ExportBestValues, TheArchivesWhenAskedForEachLineWithItsFile) {
 
     const Exported all = exportFrom(dir.path(), ExportArchives::Include);
     EXPECT_EQ(all.code, 1);
-    EXPECT_EQ(all.err,
-              "talvorex: BEST_M_F-2027-02-02.ERG ist beschädigt (leer oder mit unvollständigem Datensatz) und "
-              "wird übersprungen.\n");
+    EXPECT_EQ(
+        all.err,
+        "talvorex: BEST_M_F-2027-02-02.ERG ist beschädigt (leer oder mit unvollständigem Datensatz) und "
+        "wird übersprungen.\n");
     EXPECT_EQ(all.out,
               "Datei,Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
               "BEST_Sp-2026-12-31.ERG,G,01.01./10:00,ALT,m,30,,1,100\n"
