@@ -388,43 +388,45 @@ TEST(SaveMenuFromTheMainMenu, ASignalAtAnyScreenOfTheSaveKeepsEveryRecordWithIts
     const std::pair<ExerciseKind, const char*> saved[] = {
         {M, "MERK    :      40/ 90/ T"}, {B, "BUCHST  :      9/ 80"}, {G, "SPIEL   :      8/ 100"}};
     for (const auto& [screen, steps] : screens) {
-        SCOPED_TRACE(screen);
-        Driver d;
-        test::writeNumberedResults(d.dir(), B, 92);  // the save leaves 6 slots: the warning
-        startAt(d, {2026, 5, 7, 4, 18, 30, 0, 0});
-        test::writeBytes(test::bestPath(d.dir(), F), Bytes(7, 0));
-        Session& s = d.session();
-        s.bests[M] = {40, 90, false, -1};
-        s.bests.memorizeMark = 'T';
-        s.bests[F] = {36, 250, false, -1};
-        s.bests[B] = {9, 80, false, -1};
-        s.bests[G] = {8, 100, false, -1};
-        d.type("SS");
-        for (const Step& step : steps) step(d);
-        ASSERT_FALSE(d.finished());
-        d.signal(15);
-        ASSERT_TRUE(d.finished()) << test::dump(d.screen());
-        EXPECT_EQ(d.exitCode(), 128 + 15);
+        for (int sig : {15, 1}) {  // a kill, a closed terminal
+            SCOPED_TRACE(std::string(screen) + ", signal " + std::to_string(sig));
+            Driver d;
+            test::writeNumberedResults(d.dir(), B, 92);  // the save leaves 6 slots: the warning
+            startAt(d, {2026, 5, 7, 4, 18, 30, 0, 0});
+            test::writeBytes(test::bestPath(d.dir(), F), Bytes(7, 0));
+            Session& s = d.session();
+            s.bests[M] = {40, 90, false, -1};
+            s.bests.memorizeMark = 'T';
+            s.bests[F] = {36, 250, false, -1};
+            s.bests[B] = {9, 80, false, -1};
+            s.bests[G] = {8, 100, false, -1};
+            d.type("SS");
+            for (const Step& step : steps) step(d);
+            ASSERT_FALSE(d.finished());
+            d.signal(sig);
+            ASSERT_TRUE(d.finished()) << test::dump(d.screen());
+            EXPECT_EQ(d.exitCode(), 128 + sig);
 
-        const std::vector<LogBlock> blocks = logBlocks(logText(d));
-        for (const auto& [kind, line] : saved) {
-            SCOPED_TRACE(line);
-            const auto results = test::readResults(d.dir(), kind);
-            ASSERT_EQ(results.size(), kind == B ? 93u : 1u);
-            const std::string& name = results.back().name;
-            int found = 0;
-            for (const LogBlock& block : blocks)
-                for (const std::string& l : block.lines)
-                    if (l == line) {
-                        ++found;
-                        EXPECT_EQ(block.name, name) << "the line stands in another save's block";
-                    }
-            EXPECT_EQ(found, 1) << logText(d);
+            const std::vector<LogBlock> blocks = logBlocks(logText(d));
+            for (const auto& [kind, line] : saved) {
+                SCOPED_TRACE(line);
+                const auto results = test::readResults(d.dir(), kind);
+                ASSERT_EQ(results.size(), kind == B ? 93u : 1u);
+                const std::string& name = results.back().name;
+                int found = 0;
+                for (const LogBlock& block : blocks)
+                    for (const std::string& l : block.lines)
+                        if (l == line) {
+                            ++found;
+                            EXPECT_EQ(block.name, name) << "the line stands in another save's block";
+                        }
+                EXPECT_EQ(found, 1) << logText(d);
+            }
+            EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), F)).size(), 7u);
+            EXPECT_EQ(lostBestsMessage(d.session()),
+                      "talvorex: nicht gespeichert: MERKEN und WIEDERGEBEN (mit Fenstern), 36 Punkte, "
+                      "Prozentfaktor_Zeit 250\n");
         }
-        EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), F)).size(), 7u);
-        EXPECT_EQ(lostBestsMessage(d.session()),
-                  "talvorex: nicht gespeichert: MERKEN und WIEDERGEBEN (mit Fenstern), 36 Punkte, "
-                  "Prozentfaktor_Zeit 250\n");
     }
 }
 
