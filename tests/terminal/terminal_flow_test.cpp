@@ -104,7 +104,7 @@ TEST(TerminalFlow, CtrlSIsAKeyAndFlowControlComesBackWithTheShellsModes) {
     pty.settle();
     pty.typeBytes("\x13");
     std::deque<std::uint8_t> keys;
-    backend.waitForKeys(keys, -1);
+    backend.waitForKeys(keys, backend.nowNs() + 1'000'000'000);
     EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{0x13});
     EXPECT_TRUE(returnsWithin(1000ms, pty, [&] { backend.present(screenOf('b')); }))
         << "Ctrl-S stopped the output";
