@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -14,8 +15,10 @@
 
 #include "bests/save_menu.h"
 #include "console/console.h"
+#include "console/printable_text.h"
 #include "console/record_file.h"
 #include "console/terminal_backend.h"
+#include "history/best_export.h"
 #include "history/history_options.h"
 #include "history/run_history.h"
 #include "shell/command_line.h"
@@ -47,14 +50,20 @@ int main(int argc, char** argv) {
     const std::optional<tvx::FolderOption> folder =
         tvx::takeFolderOption(std::vector<std::string>(argv + 1, argv + argc));
     if (!folder) return 2;
-    if (folder->folder && !tvx::enterFolder(*folder->folder)) return 2;
     const std::vector<std::string>& words = folder->otherArgs;
+    // A command line the program does not take makes no folder.
+    if (!tvx::commandLineAccepted(words)) return 2;
+    if (folder->folder && !tvx::enterFolder(*folder->folder)) return 2;
     // The history and the export read the working directory's files and print; like the other
     // options they answer before any file is created or any terminal mode is changed.
     if (!words.empty() && words[0] == "--verlauf")
         return tvx::answerSafely([&] { return tvx::historyOption(words); });
     if (!words.empty() && words[0] == "--export")
-        return tvx::answerSafely([&] { return tvx::exportOption(words); });
+        return tvx::answerSafely([&] {
+            return words.size() == 1
+                       ? tvx::exportOption(words)
+                       : tvx::exportBestValues(".", std::cout, std::cerr, tvx::ExportArchives::Include);
+        });
     const std::vector<std::string_view> args(words.begin(), words.end());
     if (std::optional<int> answered =
             tvx::answerSafely([&] { return tvx::answerCommandLine(args, dataDirs); }))
@@ -72,18 +81,17 @@ int main(int argc, char** argv) {
         try {
             int code = tvx::runProgram(session);
             terminal.restore();
-            std::fputs(tvx::lostBestsMessage(session).c_str(), stderr);
-            std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
+            terminal.report(tvx::lostBestsMessage(session) + tvx::historyClosingMessage(session));
             return code;
         } catch (const tvx::RuntimeError& e) {
             terminal.restore();
-            std::fprintf(stderr, "Laufzeitfehler %d: %s\n", e.number(), e.what());
-            std::fputs(tvx::lostBestsMessage(session).c_str(), stderr);
-            std::fputs(tvx::historyClosingMessage(session).c_str(), stderr);
+            terminal.report("Laufzeitfehler " + std::to_string(e.number()) + ": " +
+                            tvx::printableText(e.what()) + "\n" + tvx::lostBestsMessage(session) +
+                            tvx::historyClosingMessage(session));
             return e.number();
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvorex: %s\n", e.what());
+        std::fprintf(stderr, "talvorex: %s\n", tvx::printableText(e.what()).c_str());
         return 1;
     }
 }

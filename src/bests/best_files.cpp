@@ -2,10 +2,13 @@
 #include "bests/best_files.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "bests/file_notice.h"
 #include "bests/player_details.h"
+#include "console/cp437.h"
 #include "shell/screen_kit.h"
 
 namespace tvx {
@@ -136,6 +139,31 @@ void showFreeSlotWarning(Session& s, ExerciseKind kind, int free) {
     window(s, 12, 6, 75, 25);
 }
 
+// The name a file cut back by the capacity rule is kept under: "BEST_Mer-2027-01-01.ERG", the
+// day's further ones "BEST_Mer-2027-01-01-2.ERG" and on.
+std::string archiveName(ExerciseKind kind, const LocalTime& day, int number) {
+    std::string_view file = bestFileName(kind);
+    const std::size_t dot = file.rfind('.');
+    char date[16];
+    std::snprintf(date, sizeof date, "-%04d-%02d-%02d", day.year % 10000, day.month % 100, day.day % 100);
+    std::string name = std::string(file.substr(0, dot)) + date;
+    if (number > 1) name += "-" + std::to_string(number);
+    return name + std::string(file.substr(dot));
+}
+
+// Enough for every cut a day can bring; beyond, the cut fails like a file that cannot be renamed.
+constexpr int kArchivesPerDay = 999;
+
+// The capacity rule's cut back to the spare record. The whole file is kept first under an
+// archive name that nothing has yet, so that the results the cut removes are never lost.
+void cutBackKeepingTheResults(Session& s, ExerciseKind kind) {
+    const RecordFile file = bestFile(s, kind);
+    const LocalTime today = s.con.localTime();
+    for (int number = 1; number <= kArchivesPerDay; ++number)
+        if (file.archiveAndCut(s.file(archiveName(kind, today, number)), 1)) return;
+    throw RuntimeError(ioerror::kDiskWrite, "Umbenennen nach " + archiveName(kind, today, kArchivesPerDay));
+}
+
 std::string_view logLabel(ExerciseKind kind) {
     switch (kind) {
         case ExerciseKind::Memorize: return "MERK    :      ";
@@ -149,6 +177,39 @@ std::string_view logLabel(ExerciseKind kind) {
 }  // namespace
 
 std::string_view bestFileName(ExerciseKind kind) { return kindFile(kind).name; }
+
+std::vector<std::string> bestArchiveNames(const std::filesystem::path& dir, ExerciseKind kind) {
+    const std::string_view file = bestFileName(kind);
+    const std::size_t dot = file.rfind('.');
+    const std::string_view stem = file.substr(0, dot), extension = file.substr(dot);
+    auto digits = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // By day, then by number; the day's first archive has none.
+    std::vector<std::pair<std::pair<std::string, long>, std::string>> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(std::string(stem) + "-") || !name.ends_with(extension)) continue;
+        std::string_view rest = std::string_view(name).substr(stem.size() + 1);
+        rest.remove_suffix(extension.size());
+        const std::string_view day = rest.substr(0, 10);
+        if (day.size() != 10 || !digits(day.substr(0, 4)) || day[4] != '-' || !digits(day.substr(5, 2)) ||
+            day[7] != '-' || !digits(day.substr(8, 2)))
+            continue;
+        long number = 1;
+        if (rest.size() > 10) {
+            const std::string_view n = rest.substr(11);
+            if (rest[10] != '-' || !digits(n) || n.size() > 3 || n[0] == '0' || n == "1") continue;
+            number = std::stol(std::string(n));
+        }
+        found.push_back({{std::string(day), number}, name});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (auto& f : found) names.push_back(std::move(f.second));
+    return names;
+}
 
 std::string_view kindTitle(ExerciseKind kind) { return kindFile(kind).title; }
 
@@ -217,7 +278,7 @@ void prepareBestValuesFile(Session& s, ExerciseKind kind) {
     RecordFile file = bestFile(s, kind);
     if (!fileExists(s, bestFileName(kind))) createWithSpareRecord(file, kind);
     std::optional<BestTable> table = readBestTable(s, kind, NoticeForm::StartUp);
-    if (table && table->fileRecords > kMaxBestRecords) file.truncate(1);
+    if (table && table->fileRecords > kMaxBestRecords) cutBackKeepingTheResults(s, kind);
 }
 
 bool appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::int16_t scorePfZ,
@@ -234,8 +295,8 @@ bool appendBestRecord(Session& s, ExerciseKind kind, std::int16_t score, std::in
     if (!table) return false;
     std::size_t count = table->count();
     if (count > static_cast<std::size_t>(kCapacity)) {
-        // Full: the free-slot warning has announced that the earlier results go.
-        file.truncate(1);
+        // Full: the free-slot warning has announced that the earlier results go from this file.
+        cutBackKeepingTheResults(s, kind);
         count = 1;
     }
     int free = kCapacity - static_cast<int>(count);
@@ -267,22 +328,49 @@ bool hasPositiveScore(const BestValues& values) {
 
 void clearResultsLog(Session& s) { createEmptyTextFile(s.file(kResultsLogName)); }
 
+namespace {
+
+// The log is UTF-8 like every other text file the program writes for people; the records keep
+// their CP437.
+std::string logLine(std::string_view cp437) { return cp437ToUtf8(cp437) + "\r\n"; }
+
+std::string logHeader(const Session& s) { return logLine(timeStamp(s.stamp) + "------" + s.player.name); }
+
+std::string logKindLine(ExerciseKind k, const BestValues& values, char memorizeMark) {
+    std::string text =
+        std::string(logLabel(k)) + std::to_string(values.scoreOf(k)) + "/ " + std::to_string(values.pfzOf(k));
+    if (k == ExerciseKind::Memorize) text += "/ " + std::string(1, memorizeMark);
+    return logLine(text);
+}
+
+const std::string_view kLogClosing = "----------------------------------- \r\n";
+
+}  // namespace
+
 std::string resultsLogEntry(const Session& s, const BestValues& values, char memorizeMark) {
-    const std::string crlf = "\r\n";
-    std::string text = timeStamp(s.stamp) + "------" + s.player.name + crlf;
-    for (ExerciseKind k : kAllKinds) {
-        if (!s.bests[k].includedInSave) continue;
-        text += std::string(logLabel(k)) + std::to_string(values.scoreOf(k)) + "/ " +
-                std::to_string(values.pfzOf(k));
-        if (k == ExerciseKind::Memorize) text += "/ " + std::string(1, memorizeMark);
-        text += crlf;
-    }
-    return text + "----------------------------------- " + crlf;
+    std::string text = logHeader(s);
+    for (ExerciseKind k : kAllKinds)
+        if (s.bests[k].includedInSave) text += logKindLine(k, values, memorizeMark);
+    return text + std::string(kLogClosing);
 }
 
 void appendResultsLogEntry(Session& s, const BestValues& values, char memorizeMark, bool /*interactive*/) {
-    appendToTextFile(s.file(kResultsLogName), resultsLogEntry(s, values, memorizeMark));
+    for (ExerciseKind k : kAllKinds)
+        if (s.bests[k].includedInSave) appendResultsLogLine(s, k, values, memorizeMark);
+    closeResultsLogBlock(s);
+}
+
+void appendResultsLogLine(Session& s, ExerciseKind kind, const BestValues& values, char memorizeMark) {
+    std::string text = s.resultsLogBlockOpen ? std::string() : logHeader(s);
+    appendToTextFile(s.file(kResultsLogName), text + logKindLine(kind, values, memorizeMark));
+    s.resultsLogBlockOpen = true;
+}
+
+void closeResultsLogBlock(Session& s) {
     for (ExerciseKind k : kAllKinds) s.bests[k].saveMarker = 0;
+    std::string text = s.resultsLogBlockOpen ? std::string() : logHeader(s);
+    s.resultsLogBlockOpen = false;
+    appendToTextFile(s.file(kResultsLogName), text + std::string(kLogClosing));
 }
 
 }  // namespace tvx

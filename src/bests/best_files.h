@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ struct BestTable {
 enum class NoticeForm { StartUp, Append, Sort, File };
 
 std::string_view bestFileName(ExerciseKind kind);  // the name on disk
+// The archives in `dir` that the capacity rule kept of the kind's file ("BEST_Mer-2027-01-01.ERG",
+// "BEST_Mer-2027-01-01-2.ERG", ...), oldest first.
+std::vector<std::string> bestArchiveNames(const std::filesystem::path& dir, ExerciseKind kind);
 std::string_view kindTitle(ExerciseKind kind);     // "SPIEL mit GRUNDRECHENARTEN", plain ASCII
 std::string_view noticeName(ExerciseKind kind, NoticeForm form);
 std::size_t bestRecordSize(ExerciseKind kind);  // 39 for memorize, 37 otherwise
@@ -63,7 +67,8 @@ BestRecord spareBestRecord(ExerciseKind kind);  // the values a new file starts 
 std::optional<BestTable> readBestTable(Session& s, ExerciseKind kind, NoticeForm form);
 
 // At start-up: creates a missing file, checks it, cuts one of more than 100 records back to
-// its spare record without a message.
+// its spare record without a message. A file is cut only once its whole content is kept under
+// a dated archive name beside it (the same for the cut before an append to a full file).
 void prepareBestValuesFile(Session& s, ExerciseKind kind);
 
 // Appends one result labelled with s.player and s.stamp. A full file is first cut back to its
@@ -89,7 +94,14 @@ void clearResultsLog(Session& s);
 // One block for the kinds marked includedInSave; `memorizeMark` is the mark this save wrote
 // into the memorize record. Sets every saveMarker to 0.
 void appendResultsLogEntry(Session& s, const BestValues& values, char memorizeMark, bool interactive);
-// The block's text, CR LF lines.
+// The block's text, CR LF lines in UTF-8.
 std::string resultsLogEntry(const Session& s, const BestValues& values, char memorizeMark);
+
+// The same block in pieces, each written with what it reports, so that a save cut short
+// leaves no kind's record without its line: a kind's line (the block's first line before the
+// first one), then the closing line (which sets every saveMarker to 0, and writes the first
+// line too when no kind came).
+void appendResultsLogLine(Session& s, ExerciseKind kind, const BestValues& values, char memorizeMark);
+void closeResultsLogBlock(Session& s);
 
 }  // namespace tvx

@@ -155,31 +155,39 @@ void showNotSavedNotice(Session& s, const BestValues& values, const std::vector<
 }
 
 std::vector<ExerciseKind> saveBestValues(Session& s, const BestValues& values, bool interactive) {
+    // One file that cannot be written must not cost the others or the log their entries: the
+    // first failure ends the program once everything else has been written.
+    std::exception_ptr failure;
+    auto attempt = [&failure](auto&& step) {
+        try {
+            step();
+        } catch (const RuntimeError&) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    // A save that a signal cut short closes its block before the end of the program adds its own.
+    if (s.resultsLogBlockOpen) attempt([&] { closeResultsLogBlock(s); });
     char memorizeMark = s.bests.memorizeMark;
     takeTimeStamp(s);
     enterPlayerDetails(s, interactive);
-    // One file that cannot be written must not cost the others or the log their entries: the
-    // failure ends the program once everything else has been written.
-    std::exception_ptr failure;
     std::vector<ExerciseKind> notSaved;
     for (ExerciseKind k : kAllKinds) {
         KindBest& best = s.bests[k];
         best.includedInSave = values.scoreOf(k) > 0;
         if (!best.includedInSave) continue;
         bool written = false;
-        try {
-            written = appendBestRecord(s, k, values.scoreOf(k), values.pfzOf(k), interactive);
-        } catch (const RuntimeError&) {
-            if (!failure) failure = std::current_exception();
-        }
-        if (!written) {
+        attempt([&] { written = appendBestRecord(s, k, values.scoreOf(k), values.pfzOf(k), interactive); });
+        // The record and its line go out together, before anything else can wait: a notice,
+        // a warning or the next kind may be where a signal or a closed terminal ends the program.
+        if (written) {
+            best.score = 0;
+            best.scorePfZ = 100;
+        } else {
             notSaved.push_back(k);
-            continue;
         }
-        best.score = 0;
-        best.scorePfZ = 100;
+        attempt([&] { appendResultsLogLine(s, k, values, memorizeMark); });
     }
-    appendResultsLogEntry(s, values, memorizeMark, interactive);
+    attempt([&] { closeResultsLogBlock(s); });
     if (failure) std::rethrow_exception(failure);
     return notSaved;
 }

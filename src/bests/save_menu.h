@@ -25,8 +25,9 @@ void showNotSavedNotice(Session& s, const BestValues& values, const std::vector<
 
 // Time stamp, player details, one record per kind with a positive score (M, F, B, G), one
 // results-log block. Not interactive at program end: placeholders, no warning, no clearing.
-// Each kind is taken out of UnsavedBests once its record is written, so a signal in the
-// middle of a save never writes a result twice, and a result its file could not take stays.
+// Each kind is taken out of UnsavedBests once its record and its log line are written, so a
+// signal in the middle of a save never writes a result twice nor leaves one without its line,
+// and a result its file could not take stays.
 // A file that fails to be written does not stop the others or the log; its RuntimeError is
 // thrown at the end. Returns the kinds whose record could not be written.
 std::vector<ExerciseKind> saveBestValues(Session& s, const BestValues& values, bool interactive);

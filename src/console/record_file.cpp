@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,17 +108,15 @@ bool makeTemporary(const std::filesystem::path& path, Temporary& temp) {
     return false;
 }
 
-// Writes `content` as the whole file `path`: into a temporary file beside it, synced, given the
-// old file's mode and owner (`old`, when there was one), then renamed over it. Returns false,
-// having changed nothing, when no temporary file can be made; throws RuntimeError, the
-// temporary file removed, when a later step fails.
-bool writeBeside(const std::filesystem::path& path, const Bytes& content, const struct stat* old) {
-    Temporary temp;
-    if (!makeTemporary(path, temp)) {
-        if (old == nullptr) fail(ioerror::kAccessDenied, "Anlegen von", path);
-        return false;
-    }
-    writeAll(temp.file.fd, content.data(), content.size(), 0, temp.path);
+// The first half of a whole-file write: `content` in a temporary file beside `path`, synced and
+// given the old file's mode and owner (`old`, when there was one). False, having made nothing,
+// when no temporary file can be made; throws RuntimeError, the temporary file removed, when a
+// later step fails.
+bool writeTemporary(const std::filesystem::path& path, const Bytes& content, const struct stat* old,
+                    Temporary& temp) {
+    if (!makeTemporary(path, temp)) return false;
+    // A failure names the file the user knows, not the temporary one.
+    writeAll(temp.file.fd, content.data(), content.size(), 0, path);
     if (old != nullptr) {
         if (::fchmod(temp.file.fd, old->st_mode & 07777) != 0)
             fail(ioerror::kAccessDenied, "Anlegen von", path);
@@ -130,13 +129,44 @@ bool writeBeside(const std::filesystem::path& path, const Bytes& content, const 
     int fd = temp.file.fd;
     temp.file.fd = -1;
     if (::close(fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path);
+    return true;
+}
+
+// The second half: the temporary file renamed over `path`, and the rename itself synced.
+void putInPlace(Temporary& temp, const std::filesystem::path& path) {
     if (::rename(temp.path.c_str(), path.c_str()) != 0) fail(ioerror::kDiskWrite, "Umbenennen nach", path);
     temp.kept = true;
     // The rename itself must reach the disk too, or a power cut could bring back the old file.
     Fd dir{::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
                   O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+// Writes `content` as the whole file `path`: into a temporary file beside it, then renamed over
+// it. Returns false, having changed nothing, when no temporary file can be made (and there is
+// an old file to fall back on); throws RuntimeError, the temporary file removed, when a later
+// step fails.
+bool writeBeside(const std::filesystem::path& path, const Bytes& content, const struct stat* old) {
+    Temporary temp;
+    if (!writeTemporary(path, content, old, temp)) {
+        if (old == nullptr) fail(ioerror::kAccessDenied, "Anlegen von", path);
+        return false;
+    }
+    putInPlace(temp, path);
     return true;
+}
+
+// Gives the file at `from` the name `to`, but never in place of anything that has that name:
+// false then. Where the file system cannot rename that way, a hard link is just as exclusive
+// (the old name is written anew right after anyway).
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        if (::link(from.c_str(), to.c_str()) == 0) return true;
+        if (errno == EEXIST) return false;
+    }
+    fail(ioerror::kDiskWrite, "Umbenennen nach", to);
 }
 
 }  // namespace
@@ -244,6 +274,33 @@ void RecordFile::rewriteFront(const std::vector<Bytes>& records) const {
     if (f.fd < 0) fail(ioerror::kAccessDenied, "Öffnen von", path_);
     writeAll(f.fd, content.data(), front, 0, path_);
     if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
+}
+
+bool RecordFile::archiveAndCut(const std::filesystem::path& archive, std::uint64_t keep) const {
+    Fd old{::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (old.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
+    struct stat st {};
+    if (::fstat(old.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = EACCES;
+        fail(ioerror::kAccessDenied, "Öffnen von", path_);
+    }
+    Bytes front(keep * recordSize_);
+    std::size_t got = 0;
+    while (got < front.size()) {
+        ssize_t n = ::pread(old.fd, front.data() + got, front.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(ioerror::kDiskRead, "Lesen von", path_);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    front.resize(got);
+    // The cut file is ready before the old one moves: whatever fails, no name is left empty but
+    // for a moment between two renames.
+    Temporary cut;
+    if (!writeTemporary(path_, front, &st, cut)) fail(ioerror::kAccessDenied, "Anlegen von", path_);
+    if (!renameWithoutReplacing(path_, archive)) return false;
+    putInPlace(cut, path_);
+    return true;
 }
 
 void removeStaleTemporaries(const std::filesystem::path& directory, const std::vector<std::string>& names) {

@@ -79,6 +79,11 @@ public:
     // made beside it (a directory without write permission) are the records written in place.
     // Throws RuntimeError; a temporary file never outlives a failure.
     void rewriteFront(const std::vector<Bytes>& records) const;
+    // Moves the whole file to the name `archive` and makes it anew under its own name with its
+    // first `keep` records, its mode and owner: the cut of a file whose content is to be kept.
+    // Never replaces anything named `archive`: false then, and nothing has changed. Throws
+    // RuntimeError.
+    bool archiveAndCut(const std::filesystem::path& archive, std::uint64_t keep) const;
 
 private:
     std::filesystem::path path_;

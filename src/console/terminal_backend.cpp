@@ -128,6 +128,73 @@ std::int64_t monotonicNs() {
     return static_cast<std::int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
 }
 
+// ---- writing to the terminal --------------------------------------------------------------
+// A terminal that takes nothing (output stopped, a terminal that reads nothing) keeps a write
+// waiting, as it should; but once a signal asks the program to end, the write goes on for this
+// long at most, so that the end, with its save, comes within a second.
+constexpr std::int64_t kWriteGraceNs = 200'000'000;
+// What the program writes last goes within this, signal or none.
+constexpr std::int64_t kRestoreBoundNs = 500'000'000;
+
+// Writes all of `bytes` to the terminal behind `fd`, waiting without CPU while it takes nothing,
+// until `deadlineNs` (monotonic; < 0: none) or, after an end signal, kWriteGraceNs. False when it
+// gave up or the terminal has gone. The descriptor is non-blocking only for the write: it is
+// the shell's too. Ctrl-Z waits until the write is over and the flags are the shell's again.
+bool writeToTerminal(int fd, std::string_view bytes, std::int64_t deadlineNs) {
+    sigset_t stop, before;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_BLOCK, &stop, &before);
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool toggled =
+        flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+    bool written = true;
+    bool signalled = false;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN) {
+            written = false;
+            break;
+        }
+        if (g_endSignal != 0 && !signalled) {
+            signalled = true;
+            const std::int64_t grace = monotonicNs() + kWriteGraceNs;
+            deadlineNs = deadlineNs < 0 ? grace : std::min(deadlineNs, grace);
+        }
+        const std::int64_t left = deadlineNs < 0 ? -1 : deadlineNs - monotonicNs();
+        if (deadlineNs >= 0 && left <= 0) {
+            written = false;
+            break;
+        }
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {g_wakeRead, POLLIN, 0}};
+        const int r =
+            ::poll(fds, g_wakeRead >= 0 ? 2 : 1,
+                   left < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 1000)));
+        if (r < 0 && errno != EINTR) {
+            written = false;
+            break;
+        }
+        if (r > 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            written = false;
+            break;
+        }
+        // A signal's wake-up byte; what it reported stays in its flags for the program.
+        if (r > 0 && g_wakeRead >= 0 && (fds[1].revents & POLLIN)) {
+            char buf[64];
+            while (::read(g_wakeRead, buf, sizeof buf) > 0) {
+            }
+        }
+    }
+    if (toggled) ::fcntl(fd, F_SETFL, flags);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return written;
+}
+
 bool terminfoDeclaresSync() {
     char* cap = tigetstr(const_cast<char*>("Sync"));
     return cap != nullptr && cap != reinterpret_cast<char*>(-1);
@@ -427,6 +494,7 @@ CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours) {
 
 TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(options) {
     pairs_.fill(-1);
+    g_endSignal = 0;  // a terminal of its own starts without an end asked for
     const char* termName = options_.termName ? options_.termName : std::getenv("TERM");
 
     if (options_.handleSignals) {
@@ -475,7 +543,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     }
 
     struct termios modes {};
-    ::tcgetattr(options_.inFd, &modes);
+    haveShellModes_ = ::tcgetattr(options_.inFd, &modes) == 0;
+    shellModes_ = modes;
     out_ = ::fdopen(::dup(options_.outFd), "w");
     in_ = ::fdopen(::dup(options_.inFd), "r");
     int capture[2];
@@ -499,6 +568,14 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    // Ctrl-S would stop the output while the program's waits run on: a presentation would pass
+    // unseen and the program look hung. Without flow control Ctrl-S and Ctrl-Q are keys that
+    // mean nothing here; the shell's modes bring it back at the end.
+    if (struct termios program{}; haveShellModes_ && ::tcgetattr(options_.inFd, &program) == 0) {
+        program.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        ::tcsetattr(options_.inFd, TCSANOW, &program);
+        def_prog_mode();
+    }
     typeahead(-1);  // a frame is drawn whole, never broken off for a key
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
@@ -559,8 +636,30 @@ void TerminalBackend::restore() {
     active_ = false;
     g_crash.armed = false;
     setNumLock(false);
+    // What curses writes last (cursor, keypad, the main screen) is caught like a frame and sent
+    // within a bound: a terminal that takes nothing must not keep the program from ending.
+    const int cursesFd = ::fileno(out_);
+    sigset_t stop, before;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_BLOCK, &stop, &before);
+    const bool captured = captureWrite_ >= 0 && ::dup2(captureWrite_, cursesFd) >= 0;
     curs_set(1);
     endwin();
+    if (captured) ::dup2(options_.outFd, cursesFd);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (captured) {
+        std::string last;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(captureRead_, buf, sizeof buf)) > 0;)
+            last.append(buf, static_cast<std::size_t>(n));
+        // A frame given up may have stopped inside a sequence: CAN ends it first.
+        if (hungUp_) last.insert(0, sync_ ? std::string("\x18") + kSyncEnd : std::string("\x18"));
+        writeToTerminal(options_.outFd, last, hungUp_ ? monotonicNs() : monotonicNs() + kRestoreBoundNs);
+    }
+    // The shell's modes at once: curses would wait for the output to drain, which a terminal
+    // that takes nothing never lets happen.
+    if (haveShellModes_) ::tcsetattr(options_.inFd, TCSANOW, &shellModes_);
     delscreen(static_cast<SCREEN*>(screen_));
     screen_ = nullptr;
     ::fclose(out_);
@@ -572,6 +671,11 @@ void TerminalBackend::restore() {
     }
     if (savedTimerSlack_ > 0)
         ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(savedTimerSlack_), 0, 0, 0);
+}
+
+void TerminalBackend::report(std::string_view text) {
+    if (!text.empty())
+        writeToTerminal(STDERR_FILENO, text, hungUp_ ? monotonicNs() : monotonicNs() + kRestoreBoundNs);
 }
 
 short TerminalBackend::pairFor(int fg, int bg) {
@@ -593,7 +697,7 @@ bool TerminalBackend::fits() const { return COLS >= kScreenColumns && LINES >= k
 
 // Asks the terminal to make itself 80x25 and gives it a moment; true when it did.
 bool TerminalBackend::askForFullSize() {
-    if (!writeFully(options_.outFd, kResizeRequest)) {
+    if (!writeToTerminal(options_.outFd, kResizeRequest, -1)) {
         hangUp();
         return false;
     }
@@ -696,14 +800,14 @@ void TerminalBackend::writeFrame(bool cursorVisible) {
         std::memcpy(frame_.data() + at + bytes.size(), kSyncEnd, sizeof kSyncEnd - 1);
         bytes = std::string_view(frame_.data(), at + bytes.size() + sizeof kSyncEnd - 1);
     }
-    if (!writeFully(options_.outFd, bytes)) hangUp();
+    if (!writeToTerminal(options_.outFd, bytes, -1)) hangUp();
 }
 
 // A frame of the picture leaves in one piece, inside synchronized-output brackets where the
 // terminal has them, so it never shows half drawn.
 void TerminalBackend::writePictureFrame(std::string_view bytes) {
     if (!sync_) {
-        if (!writeFully(options_.outFd, bytes)) hangUp();
+        if (!writeToTerminal(options_.outFd, bytes, -1)) hangUp();
         return;
     }
     std::string frame;
@@ -711,7 +815,7 @@ void TerminalBackend::writePictureFrame(std::string_view bytes) {
     frame += kSyncBegin;
     frame += bytes;
     frame += kSyncEnd;
-    if (!writeFully(options_.outFd, frame)) hangUp();
+    if (!writeToTerminal(options_.outFd, frame, -1)) hangUp();
 }
 
 bool TerminalBackend::roomForScreen() {

@@ -7,6 +7,8 @@
 // timerfd beside the terminal and the signal wake-up pipe. Signals only set a flag and wake it.
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -105,9 +107,12 @@ public:
     // What the terminal answered at start-up.
     const TerminalReply& terminalReply() const { return reply_; }
 
-    // Leaves curses mode and gives the terminal back as it was. Safe to call more than once,
-    // and from every way out.
+    // Leaves curses mode and gives the terminal back as it was, as far as it takes what that
+    // needs within half a second. Safe to call more than once, and from every way out.
     void restore();
+    // The program's last lines on stderr, after restore: within the same bound, since stderr
+    // is the terminal as a rule.
+    void report(std::string_view text);
 
 private:
     void draw();
@@ -176,6 +181,8 @@ private:
     int savedTimerSlack_ = -1;
     std::array<short, 16 * 8> pairs_{};  // the curses pair of each PC colour, -1 until used
     std::optional<int> consoleLeds_;     // the Linux console's keyboard flags before we started
+    struct termios shellModes_ {};       // the terminal's modes before we started
+    bool haveShellModes_ = false;
     std::uint64_t seedCounter_ = 0;
 };
 

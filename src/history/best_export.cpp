@@ -46,35 +46,51 @@ std::string exportLine(ExerciseKind kind, const BestRecord& r) {
     return line;
 }
 
-int exportBestValues(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The results of one best-values file (or one of its archives), each line after `prefix`;
+// false when the file had to be skipped, which `err` then says.
+bool exportFile(const std::filesystem::path& dataDir, const std::string& name, ExerciseKind kind,
+                const std::string& prefix, std::ostream& out, std::ostream& err) {
+    const RecordFile file(dataDir / name, bestRecordSize(kind));
+    // Every whole record, also beyond the 100 the program reads: an export may rescue them.
+    // A file far beyond them is no file of the program's and is not read at all.
+    const std::size_t limit = kMaxExportBytes / bestRecordSize(kind);
+    const RecordReadResult read = file.readAll(limit);
+    if (read.code == ioerror::kFileNotFound) return true;
+    if (read.fileRecords > limit) {
+        err << "talvorex: " << name << " ist mit über " << (kMaxExportBytes >> 20)
+            << " MB zu groß für Bestwerte, übersprungen.\n";
+        return false;
+    }
+    if (read.code != 0) {
+        if (read.code == ioerror::kDiskRead) {
+            err << "talvorex: " << name << " ist beschädigt (leer oder unvollständig), übersprungen.\n";
+        } else {
+            err << "talvorex: " << name << " ist nicht lesbar (Fehler " << read.code
+                << "), übersprungen.\n";
+        }
+        return false;
+    }
+    for (std::size_t i = 1; i < read.records.size(); ++i)
+        out << prefix << exportLine(kind, decodeBestRecord(kind, read.records[i])) << '\n';
+    return true;
+}
+
+}  // namespace
+
+int exportBestValues(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err,
+                     ExportArchives archives) {
     int code = 0;
-    out << kExportHeader << '\n';
+    const bool withArchives = archives == ExportArchives::Include;
+    // With the archives every line names its file: the time stamps carry no year.
+    out << (withArchives ? "Datei," : "") << kExportHeader << '\n';
     for (ExerciseKind kind : kAllKinds) {
-        const std::string name(bestFileName(kind));
-        const RecordFile file(dataDir / name, bestRecordSize(kind));
-        // Every whole record, also beyond the 100 the program reads: an export may rescue them.
-        // A file far beyond them is no file of the program's and is not read at all.
-        const std::size_t limit = kMaxExportBytes / bestRecordSize(kind);
-        const RecordReadResult read = file.readAll(limit);
-        if (read.code == ioerror::kFileNotFound) continue;
-        if (read.fileRecords > limit) {
-            err << "talvorex: " << name << " ist mit über " << (kMaxExportBytes >> 20)
-                << " MB zu groß für Bestwerte, übersprungen.\n";
-            code = 1;
-            continue;
-        }
-        if (read.code != 0) {
-            if (read.code == ioerror::kDiskRead) {
-                err << "talvorex: " << name << " ist beschädigt (leer oder unvollständig), übersprungen.\n";
-            } else {
-                err << "talvorex: " << name << " ist nicht lesbar (Fehler " << read.code
-                    << "), übersprungen.\n";
-            }
-            code = 1;
-            continue;
-        }
-        for (std::size_t i = 1; i < read.records.size(); ++i)
-            out << exportLine(kind, decodeBestRecord(kind, read.records[i])) << '\n';
+        std::vector<std::string> names;
+        if (withArchives) names = bestArchiveNames(dataDir, kind);
+        names.emplace_back(bestFileName(kind));
+        for (const std::string& name : names)
+            if (!exportFile(dataDir, name, kind, withArchives ? name + "," : "", out, err)) code = 1;
     }
     out.flush();
     if (!out) {

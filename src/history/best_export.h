@@ -20,10 +20,16 @@ std::string exportLine(ExerciseKind kind, const BestRecord& record);
 // A best-values file holds at most 100 records of 39 bytes; one larger than this is not read.
 inline constexpr std::size_t kMaxExportBytes = 1u << 20;
 
+// Whether the export takes in the archives that the capacity rule kept beside each file.
+enum class ExportArchives { Leave, Include };
+
 // Every result of the files in `dataDir`, kinds in the order M, F, B, G, each file in its
-// own order; the spare records are left out. A damaged or unreadable file is named on `err`
-// and skipped, as is one larger than kMaxExportBytes; a missing one holds nothing. Reads only. Returns the exit code: 0, or 1 when a
-// file was skipped or the output failed.
-int exportBestValues(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+// own order; the spare records are left out. With the archives, each kind's archives come
+// first, oldest first, and every line begins with the name of its file (column "Datei"). A
+// damaged or unreadable file is named on `err` and skipped, as is one larger than
+// kMaxExportBytes; a missing one holds nothing. Reads only. Returns the exit code: 0, or 1
+// when a file was skipped or the output failed.
+int exportBestValues(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err,
+                     ExportArchives archives = ExportArchives::Leave);
 
 }  // namespace tvx

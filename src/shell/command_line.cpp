@@ -55,26 +55,10 @@ constexpr std::string_view kHelp =
     "                  als Bild, für jede Übungsart oder nur für eine (M, F, B\n"
     "                  oder G); mit --alle den Verlauf aller Läufe\n"
     "      --export    die gespeicherten Bestwerte als CSV ausgeben\n"
+    "                  (mit --archiv auch die aufbewahrten vollen Dateien)\n"
     "\n"
     "Im Programm wählen Buchstaben und Ziffern in den Menüs, RETURN geht weiter,\n"
     "Esc führt zurück oder bricht eine Übung ab. Alles Weitere steht im Handbuch.\n";
-
-// One UTF-8 character at the start of `text` that may be shown as it is: its length, or 0.
-std::size_t showableUtf8(std::string_view text) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
-    std::uint32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    // U+0080 to U+009F are the C1 controls; a terminal may take them as commands.
-    return code < 0xA0 ? 0 : length;
-}
 
 void writeText(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
 
@@ -90,31 +74,56 @@ std::string directoryList(std::span<const std::filesystem::path> dirs) {
     return out;
 }
 
+// The exit code of an option once its output is written: 1, said in one line, when it could not be.
+int outputWritten() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    writeText(stderr, "talvorex: Die Ausgabe konnte nicht geschrieben werden.\n");
+    return 1;
+}
+
 int showHelp(std::span<const std::filesystem::path> installedDataDirs) {
     std::string help(kHelp);
     const std::string placeholder = "{data}";
     help.replace(help.find(placeholder), placeholder.size(), directoryList(installedDataDirs));
     writeText(stdout, help);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return outputWritten();
 }
 
 int showVersion() {
     writeText(stdout, "TALVOREX " TVX_VERSION "\n");
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return outputWritten();
 }
 
-int printFile(const std::filesystem::path& manual) {
-    std::ifstream in(manual, std::ios::binary);
-    std::vector<char> buffer(1 << 16);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        std::fwrite(buffer.data(), 1, static_cast<std::size_t>(in.gcount()), stdout);
+// Far more than the manual ever holds; a larger file in its place is not read.
+constexpr std::size_t kMaxManualBytes = 4u << 20;
+
+// The manual's whole text; nothing, after one line on stderr, when it cannot be read. Read
+// without blocking, so that a pipe or device planted under its name cannot stop the program.
+std::optional<std::string> readManual(const std::filesystem::path& manual) {
+    const std::string shown = printableText(manual.string());
+    const int fd = ::open(manual.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    std::optional<std::string> text;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (static_cast<std::uint64_t>(st.st_size) > kMaxManualBytes) {
+            writeText(stderr, "talvorex: " + shown + " ist mit über 4 MB zu groß für ein Handbuch.\n");
+            ::close(fd);
+            return std::nullopt;
+        }
+        text.emplace();
+        char buffer[1 << 16];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || text->size() + static_cast<std::size_t>(n) > kMaxManualBytes) {
+                text.reset();
+                break;
+            }
+            text->append(buffer, static_cast<std::size_t>(n));
+        }
     }
-    if (!in.eof()) {
-        writeText(stderr, "talvorex: " + printableText(manual.string()) + " ist nicht lesbar.\n");
-        return 1;
-    }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (fd >= 0) ::close(fd);
+    if (!text) writeText(stderr, "talvorex: " + shown + " ist nicht lesbar.\n");
+    return text;
 }
 
 int showManual(std::span<const std::filesystem::path> installedDataDirs) {
@@ -126,13 +135,20 @@ int showManual(std::span<const std::filesystem::path> installedDataDirs) {
                               directoryList(installedDataDirs));
         return 1;
     }
-    // Into a pipe or a file the manual goes as it is; only a person at a terminal gets a pager.
+    const std::optional<std::string> text = readManual(*manual);
+    if (!text) return 1;
+    // The manual is read from the working folder first, where anyone may have put one: it goes
+    // out as plain text only, to the pager (whose -R has nothing left to pass) and without it.
+    const std::string plain = printableText(*text, TextLayout::Lines);
+    // Into a pipe or a file it goes straight; only a person at a terminal gets a pager.
     if (::isatty(STDOUT_FILENO)) {
         std::fflush(stdout);
-        const PagerRun paged = runPager({manual->string()}, nullptr);
+        const std::string_view input = plain;
+        const PagerRun paged = runPager({}, &input);
         if (paged.started) return paged.status;
     }
-    return printFile(*manual);
+    writeText(stdout, plain);
+    return outputWritten();
 }
 
 void refuseFolder(const std::string& folder, std::string_view failed, int error) {
@@ -164,27 +180,6 @@ Option optionNamed(std::string_view arg) {
 
 }  // namespace
 
-std::string printableText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-            ++i;
-        } else if (std::size_t n = c >= 0x80 ? showableUtf8(text.substr(i)) : 0; n > 0) {
-            out += text.substr(i, n);
-            i += n;
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            ++i;
-        }
-    }
-    return out;
-}
-
 std::optional<FolderOption> takeFolderOption(std::span<const std::string> args) {
     FolderOption result;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -215,6 +210,34 @@ std::optional<FolderOption> takeFolderOption(std::span<const std::string> args) 
         result.folder = std::move(folder);
     }
     return result;
+}
+
+bool commandLineAccepted(std::span<const std::string> words) {
+    if (words.empty()) return true;
+    if (words[0] == "--verlauf") {
+        if (words.size() > 2) {
+            writeText(stderr, "talvorex: --verlauf nimmt höchstens eine Übungsart: M, F, B oder G.\n");
+            return false;
+        }
+        if (words.size() == 2 && (words[1].size() != 1 || std::strchr("MFBGmfbg", words[1][0]) == nullptr)) {
+            writeText(stderr, "talvorex: --verlauf kennt nur die Übungsarten M, F, B und G.\n");
+            return false;
+        }
+        return true;
+    }
+    if (words[0] == "--export") {
+        if (words.size() > 2 || (words.size() == 2 && words[1] != kArchivesOption)) {
+            writeText(stderr, "talvorex: --export nimmt keine weiteren Angaben außer --archiv.\n");
+            return false;
+        }
+        return true;
+    }
+    for (const std::string& arg : words) {
+        if (optionNamed(arg) != Option::None) continue;
+        refuse(arg.starts_with("-") ? "unbekannte Option" : "unerwartetes Argument", arg);
+        return false;
+    }
+    return true;
 }
 
 bool enterFolder(const std::string& folder) {

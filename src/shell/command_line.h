@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/errno_text.h"
+#include "console/printable_text.h"
 
 namespace tvx {
 
@@ -27,6 +28,13 @@ struct FolderOption {
 // or a second folder option, is refused with one line on stderr: nothing (exit code 2).
 std::optional<FolderOption> takeFolderOption(std::span<const std::string> args);
 
+// The option after --export that takes in the archives the capacity rule kept.
+inline constexpr std::string_view kArchivesOption = "--archiv";
+
+// Checks the whole command line, the folder option taken out, before anything is made or
+// answered: false, after one line on stderr, for anything the program does not take.
+bool commandLineAccepted(std::span<const std::string> words);
+
 // Makes `folder` the working directory, first creating it and its missing parents (mode 0700,
 // as the umask allows). When it cannot be made or entered: one line on stderr, false, and
 // every directory it made is removed again.
@@ -38,11 +46,6 @@ bool enterFolder(const std::string& folder);
 // terminal modes alone. --handbuch on a terminal hands the process over to a pager.
 std::optional<int> answerCommandLine(std::span<const std::string_view> args,
                                      std::span<const std::filesystem::path> installedDataDirs);
-
-// Text from outside (an argument, a path) as it may be shown in a terminal: printable ASCII
-// and well-formed UTF-8 stay, every other byte becomes \xNN, so nothing in it can act as a
-// terminal command.
-std::string printableText(std::string_view text);
 
 // One line on stderr for an option that failed: "talvorex: " and `what`, made printable.
 void reportOptionFailure(const char* what) noexcept;

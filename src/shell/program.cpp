@@ -91,7 +91,10 @@ void settleExitSave(Session& s) {
 void saveAtExit(Session& s) {
     BestValues values = unsavedBestValues(s.bests);
     try {
-        if (hasPositiveScore(values)) saveBestValues(s, values, false);
+        if (hasPositiveScore(values))
+            saveBestValues(s, values, false);
+        else if (s.resultsLogBlockOpen)
+            closeResultsLogBlock(s);
     } catch (...) {
         settleExitSave(s);
         throw;

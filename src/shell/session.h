@@ -42,6 +42,7 @@ struct Session {
     PlayerDetails player;
     TimeStampParts stamp;
     std::vector<LostBest> lostBests;  // filled by the save at the end of the program
+    bool resultsLogBlockOpen = false;  // a save's block in ERGEBNIS.TXT still lacks its last line
 
     DistractionSettings distraction;
     CapitalsState capitals;

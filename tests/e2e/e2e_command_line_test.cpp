@@ -3,10 +3,13 @@
 // creating anything there, and without a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -166,15 +169,106 @@ TEST(CommandLine, TheHelpSaysWhereTheFilesAreKept) {
         EXPECT_NE(o.out.find(name), std::string::npos) << name;
 }
 
-TEST(CommandLine, TheManualInTheWorkingDirectoryComesFirstAndGoesIntoAPipeAsItIs) {
-    TempDir dir;
-    const std::string manual = "Probehandbuch\n  mit Umlauten: \xC3\xA4\xC3\xB6\xC3\xBC\n\x1B[0m";
-    std::ofstream(dir.path() / "HANDBUCH.TXT", std::ios::binary) << manual;
-    Outcome o = runIn(dir.path(), {"--handbuch"});
-    EXPECT_EQ(o.exitCode, 0);
-    EXPECT_EQ(o.out, manual);
-    EXPECT_EQ(o.err, "");
+// The binary at a terminal of its own, with `environment` ("NAME=value") besides LANG and PATH:
+// everything it wrote there, byte for byte (the terminal adds no CR of its own), and its exit
+// code.
+Outcome runAtTerminal(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment) {
+    int master = -1;
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+        struct termios modes {};
+        ::tcgetattr(0, &modes);
+        modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        ::tcsetattr(0, TCSANOW, &modes);
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+        env.insert(env.end(), environment.begin(), environment.end());
+        std::vector<char*> envp, argv{const_cast<char*>(TALVOREX_BINARY)};
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execve(TALVOREX_BINARY, argv.data(), envp.data());
+        ::_exit(127);
+    }
+    Outcome o;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;  // EIO: the program and everything it started are gone
+        o.out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+// A manual planted in the working folder (it is read from there first) that would set the
+// window title, clear the screen and change colours, with raw and UTF-8 C1 controls, a DCS
+// string, a bell, DEL and a lone CR; and the plain text that is all of it that may be shown.
+const std::string kPlantedManual =
+    "Handbuch\r\n\x1B]0;gekapert\x07\x1B[2J\x1B[31mrot\x1B[0m \x9B"
+    "1;1H \xC2\x9B"
+    "5m\tTab\x7F\x1BP+q\x1B\\ \x9D"
+    "8;;http://x\x07\x90\r\xC3\xA4\n";
+const std::string kPlainManual =
+    "Handbuch\n\\x1B]0;gekapert\\x07\\x1B[2J\\x1B[31mrot\\x1B[0m \\x9B"
+    "1;1H \\xC2\\x9B"
+    "5m\tTab\\x7F\\x1BP+q\\x1B\\ \\x9D"
+    "8;;http://x\\x07\\x90\\x0D\xC3\xA4\n";
+
+// Nothing from a planted manual can drive the terminal: the pager gets plain text (so that a
+// "less -R" has nothing to pass), a terminal without a pager gets the same, and so does a pipe.
+TEST(CommandLine, TheManualInTheWorkingDirectoryComesFirstAndOnlyAsPlainText) {
+    TempDir dir, paged;
+    std::ofstream(dir.path() / "HANDBUCH.TXT", std::ios::binary) << kPlantedManual;
+    const std::filesystem::path copy = paged.path() / "paged";
+
+    Outcome pipe = runIn(dir.path(), {"--handbuch"});
+    EXPECT_EQ(pipe.exitCode, 0);
+    EXPECT_EQ(pipe.out, kPlainManual);
+    EXPECT_EQ(pipe.err, "");
+
+    Outcome noPager = runAtTerminal(dir.path(), {"--handbuch"}, {"PAGER=/nicht/da/pager"});
+    EXPECT_EQ(noPager.exitCode, 0);
+    EXPECT_EQ(noPager.out, kPlainManual);
+
+    Outcome pager = runAtTerminal(dir.path(), {"--handbuch"}, {"PAGER=cat > " + shellQuoted(copy.string())});
+    EXPECT_EQ(pager.exitCode, 0);
+    EXPECT_EQ(pager.out, "");
+    EXPECT_EQ(fileText(copy), kPlainManual);
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"HANDBUCH.TXT"});
+}
+
+// Strings from the environment in a message are made printable as well.
+TEST(CommandLine, AnUnusableTermIsNamedAsPlainText) {
+    TempDir dir;
+    Outcome o = runAtTerminal(dir.path(), {}, {"TERM=x\x1B]0;gekapert\x07\x9B"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.out,
+              "talvorex: Mit TERM=x\\x1B]0;gekapert\\x07\\x9B kann kein Bildschirm gezeichnet werden.\n");
+}
+
+// An option whose answer cannot be written says so in one line.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenIsSaidOnStderr) {
+    TempDir dir;
+    std::ofstream(dir.path() / "Handbuch.TXT") << "Handbuch\n";
+    for (const char* option : {"--help", "--version", "--handbuch", "--export", "--verlauf"}) {
+        SCOPED_TRACE(option);
+        int code = -1;
+        const std::string err =
+            runCommand("cd " + shellQuoted(dir.path().string()) + " && " + shellQuoted(TALVOREX_BINARY) +
+                           " " + option + " 2>&1 >/dev/full",
+                       &code);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(err, "talvorex: Die Ausgabe konnte nicht geschrieben werden.\n");
+    }
 }
 
 TEST(ManPage, FormatsWithoutWarningsAndNamesEveryOptionOfTheHelp) {

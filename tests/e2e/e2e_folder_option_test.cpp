@@ -137,6 +137,29 @@ TEST(WorkingFolder, AFolderThatCannotBeMadeIsRefusedWithOneLineAndWhatWasMadeOnT
     for (const Refusal& r : cases) expectRefusedAndNothingTouched(place.path(), r);
 }
 
+// The command line is checked whole before the folder is made: a refused option makes nothing.
+TEST(WorkingFolder, ACommandLineThatIsRefusedMakesNoFolder) {
+    TempDir place;
+    const std::string end = "\xE2\x80\x9C (talvorex --help zeigt die Optionen)\n";
+    const Refusal cases[] = {
+        {"an unknown option", "-C new/dir --bogus", "talvorex: unbekannte Option \xE2\x80\x9E--bogus" + end},
+        {"an argument after a known option", "--help spielen -C new",
+         "talvorex: unerwartetes Argument \xE2\x80\x9Espielen" + end},
+        {"the history of an unknown kind", "-C new --verlauf X",
+         "talvorex: --verlauf kennt nur die Übungsarten M, F, B und G.\n"},
+        {"the history of two kinds", "-C new --verlauf M F",
+         "talvorex: --verlauf nimmt höchstens eine Übungsart: M, F, B oder G.\n"},
+        {"the export with more", "--export --bogus -C new",
+         "talvorex: --export nimmt keine weiteren Angaben außer --archiv.\n"},
+    };
+    for (const Refusal& r : cases) expectRefusedAndNothingTouched(place.path(), r);
+    // What it does take still answers from the new folder.
+    Outcome o = runIn(place.path(), "-C new --export --archiv");
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out, "Datei,Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n");
+    EXPECT_TRUE(fs::is_directory(place.path() / "new"));
+}
+
 TEST(WorkingFolder, AFolderTheUserMayNotWriteOrEnterIsRefused) {
     // The build tree may lie where an ordinary user cannot reach it: a copy of the binary in a
     // folder open to everyone.

@@ -224,8 +224,9 @@ TEST_F(Installed, StartedInAnEmptyDirectoryTheBinaryReadsTheCapitalsInstalledBes
 }
 
 // The manual on a terminal: $PAGER, else less from PATH, else the text itself. The pagers
-// here are scripts that write down the arguments they were given.
-TEST_F(Installed, TheManualGoesToThePagerAsOneUntouchedArgument) {
+// here are scripts that write down the arguments they were given and the text they read: the
+// manual comes through a pipe, as plain text, never as a name the pager might take for more.
+TEST_F(Installed, TheManualGoesToThePagerAsPlainTextThroughAPipe) {
     ASSERT_NO_FATAL_FAILURE(expectInstalled());
     const fs::path manual = dataDir() / "Handbuch.TXT";
     std::string text = fileText(manual);
@@ -237,7 +238,7 @@ TEST_F(Installed, TheManualGoesToThePagerAsOneUntouchedArgument) {
     fs::create_directories(fakeBin);
     fs::create_directories(emptyBin);
     const std::string recorder =
-        "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " +
+        "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; /bin/cat; } > " +
         shellQuoted(seen.string()) + "\n";
     for (const fs::path& script : {tools.path() / "pager", fakeBin / "less"}) {
         std::ofstream(script) << recorder;
@@ -262,7 +263,7 @@ TEST_F(Installed, TheManualGoesToThePagerAsOneUntouchedArgument) {
         ASSERT_TRUE(t.waitForExit(10s)) << t.screenDump();
         EXPECT_EQ(t.exitStatus(), 0) << t.screenDump();
         if (c.recorded) {
-            EXPECT_EQ(fileText(seen), (c.options.empty() ? "1\n" : "2\n") + c.options + manual.string() + "\n");
+            EXPECT_EQ(fileText(seen), (c.options.empty() ? "0\n" : "1\n") + c.options + fileText(manual));
         } else {
             EXPECT_FALSE(fs::exists(seen));
             EXPECT_TRUE(t.waitFor(lastLine, 1s)) << t.screenDump();

@@ -3,6 +3,16 @@
 // and that makes a report fails its test, whichever sanitizer made it.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/tmux_session.h"
 
@@ -27,6 +37,62 @@ TEST(EndToEndSanitizers, EveryKindOfReportFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(runProbe("signed-overflow"), "runtime error: signed integer overflow");
     runProbe("none");  // and a clean run passes
 #endif
+}
+
+// The way out on a hang-up, checked for leaks where nothing can race the leak checker: the
+// program is the terminal's session leader, with no shell in between whose exit would send
+// its group a SIGCONT while the checker stops its threads; the kernel's SIGHUP and SIGCONT
+// come together at the hang-up, long before the program has ended.
+TEST(EndToEndSanitizers, TheWayOutOnAHangUpLeaksNothing) {
+    TempDir dir;
+    writeTimeFile(dir.path(), 4);
+    const std::string log = (dir.path() / "sanitizer.log").string();
+    int master = -1;
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+        std::string env[] = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TERM=xterm-256color",
+                             "ASAN_OPTIONS=log_path=" + log,
+                             "UBSAN_OPTIONS=print_stacktrace=1:log_path=" + log};
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(TALVOREX_BINARY), nullptr};
+        ::execve(TALVOREX_BINARY, argv, envp.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // A Return typed ahead passes the title; the terminal is read until the main menu stands.
+    ASSERT_EQ(::write(master, "\r", 1), 1);
+    std::string shown;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (shown.find("H A U P T M E N U E") == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        shown.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(shown.find("H A U P T M E N U E"), std::string::npos) << "no main menu";
+    ::close(master);  // the terminal is closed
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "still running 10 s after its terminal was closed";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+    EXPECT_EQ(sanitizerReports(dir.path()), "");
 }
 
 }  // namespace

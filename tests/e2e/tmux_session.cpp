@@ -28,10 +28,11 @@ namespace {
 // files beside its data, not into the terminal, and every process carries the session's and
 // the build tree's names, so that the session's end and a check after the suite find whatever
 // is left running.
-std::string sessionEnvironment(const std::filesystem::path& dir) {
+std::string sessionEnvironment(const std::filesystem::path& dir, bool leakCheckAtExit) {
     std::string log = (dir / "sanitizer.log").string();
     return "LANG=C.UTF-8 TVX_E2E_OWNER=" + shellQuoted(TVX_BUILD_DIR) +
            " TVX_E2E_SESSION=" + shellQuoted(dir.string()) + " ASAN_OPTIONS=log_path=" + shellQuoted(log) +
+           (leakCheckAtExit ? "" : ":detect_leaks=0") +
            " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + shellQuoted(log);
 }
 
@@ -198,8 +199,8 @@ void TmuxSession::start(const std::string& extraEnvironment, Title title, const 
                            "set -sg escape-time 0\n";
     // The shell stays behind the program to report its exit status and the terminal modes it
     // left, in the terminal the program ran in.
-    std::string command = "cd " + shellQuoted(dir().string()) + " && env " + sessionEnvironment(dir()) + " " +
-                          extraEnvironment + " " +
+    std::string command = "cd " + shellQuoted(dir().string()) + " && env " +
+                          sessionEnvironment(dir(), leakCheckAtExit_) + " " + extraEnvironment + " " +
                           (program.empty() ? shellQuoted(TALVOREX_BINARY) : program) +
                           "; echo \"[exit $?]\"; stty -a; exec sleep 600";
     newSession(conf, command);
@@ -221,7 +222,7 @@ void TmuxSession::startInShell(const std::string& command, Title title) {
                            "set -sg escape-time 0\n";
     newSession(conf, "env PS1='$ ' bash --norc --noprofile -i");
     waitFor("$");
-    text("cd " + shellQuoted(dir().string()) + " && " + sessionEnvironment(dir()) + " " +
+    text("cd " + shellQuoted(dir().string()) + " && " + sessionEnvironment(dir(), leakCheckAtExit_) + " " +
          (command.empty() ? shellQuoted(TALVOREX_BINARY) : command));
     keys("Enter");
     passTitle(title);

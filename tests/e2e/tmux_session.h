@@ -36,6 +36,13 @@ public:
     enum class Title { PassWithReturn, Keep };
     void start(const std::string& extraEnvironment = "", Title title = Title::PassWithReturn,
                const std::string& program = "");
+    // The sanitizer build's leak check at the program's exit is left out for this session. Only
+    // for a program whose terminal is closed under it: the shell's exit after the hang-up sends
+    // the program's group a SIGCONT, and one that comes while the leak checker stops the
+    // program's threads cancels the SIGSTOP the checker waits for, so that the checker waits
+    // for ever (a race in the checker, not in the program). The hang-up's way out is checked
+    // for leaks without a shell in between (EndToEndSanitizers).
+    void leaveLeaksUnchecked() { leakCheckAtExit_ = false; }
     // Starts an interactive shell with job control and `command` (as for start) from its prompt.
     void startInShell(const std::string& command = "", Title title = Title::PassWithReturn);
     // Whether the pane shows a picture: colours beyond the 16 of the text screen.
@@ -71,6 +78,7 @@ private:
     TempDir serverDir_;  // the server's socket, gone with the session
     std::string socket_;
     int columns_, rows_;
+    bool leakCheckAtExit_ = true;
 };
 
 // What a sanitizer build of the program reported into its log files in `dir`.

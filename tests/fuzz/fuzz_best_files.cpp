@@ -4,7 +4,8 @@
 //
 // Whatever the file holds: one that is unreadable is never changed; a readable one stays a
 // whole number of records, at most 100; the sort keeps its results; the save appends its
-// record last; no temporary file is left; and nothing ends the program.
+// record last; no temporary file is left; a cut by the capacity rule leaves one archive that
+// holds the whole file it cut; and nothing ends the program.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -33,9 +34,22 @@ std::vector<Bytes> resultsOf(const Bytes& file, std::size_t size) {
     return out;
 }
 
-void onlyTheFileLeft(ExerciseKind kind) {
-    for (const auto& e : std::filesystem::directory_iterator(scratchDirectory()))
-        require(e.path().filename() == bestFileName(kind), "a file other than the best-values file is left");
+// Beside the file at most the archive of one cut: a full file of whole records.
+void onlyTheFileAndItsArchiveLeft(ExerciseKind kind) {
+    const std::vector<std::string> archives = bestArchiveNames(scratchDirectory(), kind);
+    require(archives.size() <= 1, "more than one cut in one round");
+    for (const std::string& name : archives) {
+        const Bytes archive = readFile(scratchDirectory() / name);
+        require(archive.size() % bestRecordSize(kind) == 0 &&
+                    archive.size() / bestRecordSize(kind) >= kMaxBestRecords,
+                "an archive that is not the whole full file");
+    }
+    for (const auto& e : std::filesystem::directory_iterator(scratchDirectory())) {
+        const std::string name = e.path().filename().string();
+        require(
+            name == bestFileName(kind) || std::find(archives.begin(), archives.end(), name) != archives.end(),
+            "a file other than the best-values file and its archive is left");
+    }
 }
 
 void exercise(ExerciseKind kind, const std::uint8_t* data, std::size_t size) {
@@ -79,7 +93,7 @@ void exercise(ExerciseKind kind, const std::uint8_t* data, std::size_t size) {
         Bytes last(after.end() - static_cast<long>(recordSize), after.end());
         require(decodeBestRecord(kind, last).score == 50, "the saved record is not the last one");
     }
-    onlyTheFileLeft(kind);
+    onlyTheFileAndItsArchiveLeft(kind);
 }
 
 }  // namespace

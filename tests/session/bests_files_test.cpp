@@ -12,6 +12,7 @@
 #include "shell/screen_kit.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
+#include "support/unprivileged.h"
 
 namespace tvx {
 namespace {
@@ -56,6 +57,8 @@ TEST(PrepareBestValuesFile, KeepsAReadableFileAndCutsOneOfMoreThanAHundredRecord
     test::writeNumberedResults(d.dir(), B, 100);  // 101 records: cut back
     test::writeNumberedResults(d.dir(), G, 250);
     Bytes kept = fileBytes(bestPath(d.dir(), F));
+    const Bytes cutB = fileBytes(bestPath(d.dir(), B)), cutG = fileBytes(bestPath(d.dir(), G));
+    d.backend().setClock({2026, 5, 7, 4, 18, 30, 0, 0});
     d.start([](Session& s) {
         for (ExerciseKind k : {F, B, G}) prepareBestValuesFile(s, k);
         return 0;
@@ -64,6 +67,10 @@ TEST(PrepareBestValuesFile, KeepsAReadableFileAndCutsOneOfMoreThanAHundredRecord
     EXPECT_EQ(fileBytes(bestPath(d.dir(), F)), kept);
     EXPECT_EQ(fileBytes(bestPath(d.dir(), B)), encodeBestRecord(B, spareBestRecord(B)));
     EXPECT_EQ(fileBytes(bestPath(d.dir(), G)), encodeBestRecord(G, spareBestRecord(G)));
+    // What the cut removed is kept whole beside the file.
+    EXPECT_EQ(fileBytes(d.dir() / "BEST_bu-2026-05-07.ERG"), cutB);
+    EXPECT_EQ(fileBytes(d.dir() / "BEST_Sp-2026-05-07.ERG"), cutG);
+    EXPECT_EQ(bestArchiveNames(d.dir(), F), std::vector<std::string>{});
 }
 
 TEST(BestFileReadability, ABadLengthOrADirectoryGivesTheNoticeAndNothingIsAppended) {
@@ -170,21 +177,75 @@ TEST(AppendBestRecord, WritesOneRecordLabelledWithTheSaveAndClearsTheMemorizeMar
     EXPECT_EQ(appended, encodeBestRecord(M, test::result("05.03./09:07", "ANNA", 321, 38, "w", 34, "E")));
 }
 
-TEST(AppendBestRecord, AFullFileIsCutBackToItsSpareRecordFirst) {
+// The cut of a full file first keeps the whole file under a dated name beside it: nothing the
+// capacity rule removes is lost, and no earlier archive (nor anything else) is ever replaced.
+TEST(AppendBestRecord, AFullFileIsCutBackToItsSpareRecordFirstAndKeptWhole) {
     for (bool interactive : {false, true}) {
+        SCOPED_TRACE(interactive);
         Driver d;
+        d.backend().setClock({2027, 1, 1, 5, 10, 0, 0, 0});
         test::writeNumberedResults(d.dir(), B, 99);
+        const Bytes full = fileBytes(bestPath(d.dir(), B));
+        ASSERT_EQ(::chmod(bestPath(d.dir(), B).c_str(), 0640), 0);
+        std::ofstream(d.dir() / "BEST_bu-2027-01-01-2.ERG") << "not the program's";
         d.start([interactive](Session& s) {
             labelSave(s);
             appendBestRecord(s, B, 7, 100, interactive);
             return 0;
         });
         ASSERT_TRUE(d.finished()) << "no warning: 98 slots are free again";
+        ASSERT_FALSE(d.failed());
         auto results = test::readResults(d.dir(), B);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].score, 7);
         EXPECT_EQ(test::recordCount(d.dir(), B), 2u);
+        EXPECT_EQ(fileBytes(d.dir() / "BEST_bu-2027-01-01.ERG"), full);
+        struct stat st {};
+        ASSERT_EQ(::stat(bestPath(d.dir(), B).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << "the cut file keeps its mode";
+
+        // Full again the same day: the next archive takes the next free name.
+        test::writeBestFile(d.dir(), B, std::vector<BestRecord>(99, test::result("02.01./10:00", "ZWEI", 3)));
+        const Bytes second = fileBytes(bestPath(d.dir(), B));
+        Driver again;
+        again.backend().setClock({2027, 1, 1, 5, 20, 0, 0, 0});
+        for (const auto& e : std::filesystem::directory_iterator(d.dir()))
+            std::filesystem::copy(e.path(), again.dir() / e.path().filename());
+        again.start([](Session& s) {
+            labelSave(s);
+            appendBestRecord(s, B, 8, 100, false);
+            return 0;
+        });
+        ASSERT_TRUE(again.finished());
+        EXPECT_EQ(fileBytes(again.dir() / "BEST_bu-2027-01-01.ERG"), full);
+        EXPECT_EQ(test::fileText(again.dir() / "BEST_bu-2027-01-01-2.ERG"), "not the program's");
+        EXPECT_EQ(fileBytes(again.dir() / "BEST_bu-2027-01-01-3.ERG"), second);
+        EXPECT_EQ(bestArchiveNames(again.dir(), B),
+                  (std::vector<std::string>{"BEST_bu-2027-01-01.ERG", "BEST_bu-2027-01-01-2.ERG",
+                                            "BEST_bu-2027-01-01-3.ERG"}));
+        EXPECT_EQ(test::readResults(again.dir(), B).size(), 1u);
     }
+}
+
+// Where the whole file cannot be kept, it is not cut either: the save fails as an unchecked
+// write does, and the results stay where they are.
+TEST(AppendBestRecord, AFullFileThatCannotBeKeptIsNotCut) {
+    test::asOrdinaryUser([] {
+        Driver d;
+        test::writeNumberedResults(d.dir(), G, 99);
+        const Bytes full = fileBytes(bestPath(d.dir(), G));
+        ASSERT_EQ(::chmod(d.dir().c_str(), 0500), 0);
+        d.start([](Session& s) {
+            labelSave(s);
+            appendBestRecord(s, G, 7, 100, false);
+            return 0;
+        });
+        ASSERT_TRUE(d.failed());
+        EXPECT_THROW(d.rethrowFailure(), RuntimeError);
+        ASSERT_EQ(::chmod(d.dir().c_str(), 0700), 0);
+        EXPECT_EQ(fileBytes(bestPath(d.dir(), G)), full);
+        EXPECT_EQ(bestArchiveNames(d.dir(), G), std::vector<std::string>{});
+    });
 }
 
 TEST(AppendBestRecord, AFileDeletedWhileTheProgramRunsIsMadeAnew) {

@@ -21,9 +21,9 @@ struct Exported {
     std::string out, err;
 };
 
-Exported exportFrom(const std::filesystem::path& dir) {
+Exported exportFrom(const std::filesystem::path& dir, ExportArchives archives = ExportArchives::Leave) {
     std::ostringstream out, err;
-    int code = exportBestValues(dir, out, err);
+    int code = exportBestValues(dir, out, err, archives);
     return {code, out.str(), err.str()};
 }
 
@@ -124,6 +124,52 @@ TEST(ExportBestValues, DamagedFilesAreNamedAndSkippedMissingOnesHoldNothing) {
     EXPECT_EQ(none.code, 0);
     EXPECT_EQ(none.out, "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n");
     EXPECT_EQ(filesIn(empty.path()), 0u);
+}
+
+// What the capacity rule kept goes out only when asked for: each kind's archives first, oldest
+// first, and every line names its file, since the time stamps carry no year.
+TEST(ExportBestValues, TheArchivesWhenAskedForEachLineWithItsFile) {
+    TempDir dir;
+    const auto at = [&](const char* name) { return dir.path() / name; };
+    test::writeBestFile(dir.path(), ExerciseKind::Arithmetic, {result("05.01./10:00", "JETZT", 3)});
+    test::writeBestFile(dir.path(), ExerciseKind::Windows, {});
+    const Bytes spare = encodeBestRecord(ExerciseKind::Arithmetic, spareBestRecord(ExerciseKind::Arithmetic));
+    auto archive = [&](const char* name, const char* player, int score) {
+        Bytes b = spare,
+              r = encodeBestRecord(ExerciseKind::Arithmetic, result("01.01./10:00", player, score));
+        b.insert(b.end(), r.begin(), r.end());
+        test::writeBytes(at(name), b);
+    };
+    archive("BEST_Sp-2027-01-01-10.ERG", "ZEHNTE", 10);
+    archive("BEST_Sp-2026-12-31.ERG", "ALT", 1);
+    archive("BEST_Sp-2027-01-01-2.ERG", "ZWEITE", 2);
+    archive("BEST_Sp-2027-01-01.ERG", "ERSTE", 4);
+    // Not archives of the program's: other names, another kind's stem.
+    for (const char* other :
+         {"BEST_Sp-2027-1-01.ERG", "BEST_Sp-2027-01-01-1.ERG", "BEST_Sp-2027-01-01-02.ERG",
+          "BEST_Sp-2027-01-01.ERG.tvx-abcdef", "BEST_Sp.ERG-2027-01-01", "BEST_Spx-2027-01-01.ERG"})
+        archive(other, "FREMD", 99);
+    test::writeBytes(at("BEST_M_F-2027-02-02.ERG"), {1, 2, 3});  // damaged
+
+    const Exported plain = exportFrom(dir.path());
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.out,
+              "Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
+              "G,05.01./10:00,JETZT,m,30,,3,100\n");
+
+    const Exported all = exportFrom(dir.path(), ExportArchives::Include);
+    EXPECT_EQ(all.code, 1);
+    EXPECT_EQ(
+        all.err,
+        "talvorex: BEST_M_F-2027-02-02.ERG ist beschädigt (leer oder mit unvollständigem Datensatz) und "
+        "wird übersprungen.\n");
+    EXPECT_EQ(all.out,
+              "Datei,Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
+              "BEST_Sp-2026-12-31.ERG,G,01.01./10:00,ALT,m,30,,1,100\n"
+              "BEST_Sp-2027-01-01.ERG,G,01.01./10:00,ERSTE,m,30,,4,100\n"
+              "BEST_Sp-2027-01-01-2.ERG,G,01.01./10:00,ZWEITE,m,30,,2,100\n"
+              "BEST_Sp-2027-01-01-10.ERG,G,01.01./10:00,ZEHNTE,m,30,,10,100\n"
+              "BEST_Sp.ERG,G,05.01./10:00,JETZT,m,30,,3,100\n");
 }
 
 TEST(ExportBestValues, ResultsBeyondTheHundredthRecordAreExportedToo) {

@@ -335,6 +335,101 @@ TEST(SaveMenuFromTheMainMenu, ASignalDuringASaveNeverWritesAResultTwice) {
     }
 }
 
+// The blocks of ERGEBNIS.TXT: the name of each block's first line and the kind lines under it.
+struct LogBlock {
+    std::string name;
+    std::vector<std::string> lines;
+};
+
+std::vector<LogBlock> logBlocks(const std::string& log) {
+    std::vector<LogBlock> blocks;
+    bool open = false;
+    for (std::size_t at = 0; at < log.size();) {
+        const std::size_t end = log.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "a line without its CR LF: " << log.substr(at);
+            break;
+        }
+        const std::string line = log.substr(at, end - at);
+        at = end + 2;
+        if (!open) {
+            const std::size_t dashes = line.find("------");
+            EXPECT_EQ(dashes, 12u) << "not the first line of a block: " << line;
+            blocks.push_back({dashes == 12 ? line.substr(18) : line, {}});
+            open = true;
+        } else if (line == "----------------------------------- ") {
+            open = false;
+        } else {
+            blocks.back().lines.push_back(line);
+        }
+    }
+    EXPECT_FALSE(open) << "a block without its closing line";
+    return blocks;
+}
+
+// A signal at any screen of a save from the menu: every kind's record stands in its file with
+// its line in the block of the same name (the player's or the end's "---"), once; the kind
+// whose file cannot be read is in neither file nor block under a saved name, and is reported.
+TEST(SaveMenuFromTheMainMenu, ASignalAtAnyScreenOfTheSaveKeepsEveryRecordWithItsLogLine) {
+    // Each screen is reached by the keys of the screens before it.
+    const auto name = [](Driver& d) { d.typeLine("anna"); };
+    const auto sex = [](Driver& d) { d.type("w"); };
+    const auto age = [](Driver& d) { d.typeLine("34"); };
+    const auto enter = [](Driver& d) { d.press(key::kReturn); };
+    using Step = std::function<void(Driver&)>;
+    const std::pair<const char*, std::vector<Step>> screens[] = {
+        {"the name", {}},
+        {"the sex", {name}},
+        {"the age", {name, sex}},
+        {"the notice of the unreadable file, after the first kind was saved", {name, sex, age}},
+        {"the free-slot warning", {name, sex, age, enter}},
+        {"the notice of what could not be saved", {name, sex, age, enter, enter}},
+    };
+    const std::pair<ExerciseKind, const char*> saved[] = {
+        {M, "MERK    :      40/ 90/ T"}, {B, "BUCHST  :      9/ 80"}, {G, "SPIEL   :      8/ 100"}};
+    for (const auto& [screen, steps] : screens) {
+        for (int sig : {15, 1}) {  // a kill, a closed terminal
+            SCOPED_TRACE(std::string(screen) + ", signal " + std::to_string(sig));
+            Driver d;
+            test::writeNumberedResults(d.dir(), B, 92);  // the save leaves 6 slots: the warning
+            startAt(d, {2026, 5, 7, 4, 18, 30, 0, 0});
+            test::writeBytes(test::bestPath(d.dir(), F), Bytes(7, 0));
+            Session& s = d.session();
+            s.bests[M] = {40, 90, false, -1};
+            s.bests.memorizeMark = 'T';
+            s.bests[F] = {36, 250, false, -1};
+            s.bests[B] = {9, 80, false, -1};
+            s.bests[G] = {8, 100, false, -1};
+            d.type("SS");
+            for (const Step& step : steps) step(d);
+            ASSERT_FALSE(d.finished());
+            d.signal(sig);
+            ASSERT_TRUE(d.finished()) << test::dump(d.screen());
+            EXPECT_EQ(d.exitCode(), 128 + sig);
+
+            const std::vector<LogBlock> blocks = logBlocks(logText(d));
+            for (const auto& [kind, line] : saved) {
+                SCOPED_TRACE(line);
+                const auto results = test::readResults(d.dir(), kind);
+                ASSERT_EQ(results.size(), kind == B ? 93u : 1u);
+                const std::string& name = results.back().name;
+                int found = 0;
+                for (const LogBlock& block : blocks)
+                    for (const std::string& l : block.lines)
+                        if (l == line) {
+                            ++found;
+                            EXPECT_EQ(block.name, name) << "the line stands in another save's block";
+                        }
+                EXPECT_EQ(found, 1) << logText(d);
+            }
+            EXPECT_EQ(test::fileBytes(test::bestPath(d.dir(), F)).size(), 7u);
+            EXPECT_EQ(lostBestsMessage(d.session()),
+                      "talvorex: nicht gespeichert: MERKEN und WIEDERGEBEN (mit Fenstern), 36 Punkte, "
+                      "Prozentfaktor_Zeit 250\n");
+        }
+    }
+}
+
 TEST(SaveAtExit, ARunTimeErrorStillSavesTheUnsavedBestsBeforeTheProgramEnds) {
     Driver d;
     test::writeNumberedResults(d.dir(), B, 2);

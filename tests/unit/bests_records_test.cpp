@@ -183,6 +183,12 @@ TEST(ResultsLog, ABlockListsOnlyTheKindsOfThisSave) {
               "05.03./09:07------ANNA\r\n"
               "MERK    :      5/ 100/ T\r\n"
               "----------------------------------- \r\n");
+    // The log is a text for people: UTF-8, like every other text file the program writes.
+    s.player.name = utf8ToCp437("JÜRGEN");
+    EXPECT_EQ(resultsLogEntry(s, v, ' '),
+              "05.03./09:07------J\xC3\x9CRGEN\r\n"
+              "MERK    :      5/ 100/  \r\n"
+              "----------------------------------- \r\n");
 }
 
 }  // namespace

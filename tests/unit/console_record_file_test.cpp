@@ -188,10 +188,12 @@ TEST(RecordFile, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary) {
     small.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     int number = 0;
+    std::string what;
     try {
         RecordFile(path, 2).rewriteFront({{2, 2}});
     } catch (const RuntimeError& e) {
         number = e.number();
+        what = e.what();
     }
     try {
         RecordFile(dir.path() / "G", 2).create(std::vector<Bytes>(100, Bytes{2, 2}));
@@ -200,6 +202,7 @@ TEST(RecordFile, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(number, ioerror::kDiskWrite);
+    EXPECT_EQ(what, "Schreiben in F") << "the file the user knows, not the temporary one";
     EXPECT_EQ(test::fileBytes(path), old);
     EXPECT_EQ(leftovers(dir.path(), {"F"}), std::vector<std::string>{});
 }

@@ -46,6 +46,29 @@ TEST(PrintableText, KeepsTextAndEscapesEveryByteATerminalCouldTakeAsACommand) {
     for (const Case& c : cases) EXPECT_EQ(printableText(c.in), c.out) << c.name;
 }
 
+// A text file keeps its lines and tabs, and nothing else a terminal could take as a command.
+TEST(PrintableText, TheLinesOfATextFileStayAndTheirControlsGo) {
+    struct Case {
+        const char* name;
+        std::string_view in, out;
+    };
+    const Case cases[] = {
+        {"lines and tabs", "a\tb\n\nc\n", "a\tb\n\nc\n"},
+        {"CR LF line ends", "a\r\nb\r\n", "a\nb\n"},
+        {"a lone CR, a CR CR LF", "a\rb\r\r\n", "a\\x0Db\\x0D\n"},
+        {"an OSC that sets the title", "\x1B]0;x\x07\n", "\\x1B]0;x\\x07\n"},
+        {"a clear and colours", "\x1B[2J\x1B[31m", "\\x1B[2J\\x1B[31m"},
+        {"C1 raw and in UTF-8, DEL",
+         "\x9B"
+         "2J\xC2\x9D\x7F",
+         "\\x9B"
+         "2J\\xC2\\x9D\\x7F"},
+        {"form feed, vertical tab, backspace", "\f\v\b", "\\x0C\\x0B\\x08"},
+        {"umlauts", "\xC3\xA4\xC3\x9F", "\xC3\xA4\xC3\x9F"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(printableText(c.in, TextLayout::Lines), c.out) << c.name;
+}
+
 TEST(FolderOption, IsTakenOutWhereverItStandsAndLeavesTheOtherArgumentsInOrder) {
     using Words = std::vector<std::string>;
     struct Case {
