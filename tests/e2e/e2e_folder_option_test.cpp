@@ -140,7 +140,7 @@ TEST(WorkingFolder, AFolderThatCannotBeMadeIsRefusedWithOneLineAndWhatWasMadeOnT
 // The command line is checked whole before the folder is made: a refused option makes nothing.
 TEST(WorkingFolder, ACommandLineThatIsRefusedMakesNoFolder) {
     TempDir place;
-    const std::string end = "\xE2\x80\x9C (talvorex --help zeigt die Optionen)\n";
+    const std::string end = "\xE2\x80\x9C (siehe talvorex --help)\n";
     const Refusal cases[] = {
         {"an unknown option", "-C new/dir --bogus", "talvorex: unbekannte Option \xE2\x80\x9E--bogus" + end},
         {"an argument after a known option", "--help spielen -C new",
