@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A line read without a limit of its own takes the console's 255 characters.
+// A line read without a limit of its own takes the console's 255 characters; Esc is the PC
+// code 27.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "shell/main_menu.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/program_fixture.h"
+#include "support/screen_assert.h"
 
 namespace tvx {
 namespace {
@@ -36,6 +40,17 @@ TEST(LineLimits, ALineTakes255CharactersUnlessTheFieldSaysOtherwise) {
             EXPECT_EQ(line, typed.substr(0, c.taken));
         }
     }
+}
+
+// The code itself, as the keyboard delivers it, not the program's name for it.
+TEST(KeyCodeLimits, EscIsTwentySevenAndTwentyEightIsNoEsc) {
+    test::Driver d;
+    d.start(test::runCalibratedProgram);
+    expectText(d.screen(), 32, 4, "H A U P T M E N U E");
+    d.press(28);
+    EXPECT_FALSE(test::screenContains(d.screen(), "Programm wirklich beenden?"));
+    d.press(27);
+    expectText(d.screen(), 28, 9, "Programm wirklich beenden?", 7, 4);
 }
 
 }  // namespace
