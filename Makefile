@@ -9,6 +9,8 @@
 #                leaves it in dist/
 # make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
 # make soak      runs the soak test for SOAK_KEYS random keys (default 2000000) from SOAK_SEED
+# make atlas     draws every screen of the screen atlas on one HTML page, build/atlas/index.html
+# make atlas-update  rewrites the atlas files of the screens that changed and prints the cells
 # make bench     measures the real binary on a pseudo-terminal beside plain peers and prints
 #                one table, then times --verlauf on a history of 1,000,000 runs
 # make mutants   makes N (100) random single-token changes of src/ from SEED (1), each built in
@@ -29,7 +31,7 @@ SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
 SANITIZE_CXX ?= clang++-16
 
-.PHONY: run test build build-asan build-fuzz fuzz soak deps program install deb bench mutants clean
+.PHONY: atlas atlas-update atlas-tests run test build build-asan build-fuzz fuzz soak deps program install deb bench mutants clean
 
 deps:
 	@./tools/ensure-deps
@@ -93,6 +95,18 @@ test: build build-asan build-fuzz
 	@./tests/e2e/no-leftovers.sh $(BUILD_ASAN)
 	@echo "--- each fuzz target for $(CI_FUZZ_SECONDS) s"
 	@./tests/fuzz/run-fuzz.sh $(BUILD_FUZZ) $(CI_FUZZ_SECONDS)
+
+# The atlas program alone: its files are the screens as reviewed, so only a deliberate
+# atlas-update writes them; make test only compares.
+atlas-tests: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target atlas_tests
+
+atlas: atlas-tests
+	@$(BUILD)/tests/atlas_tests --atlas-html=$(BUILD)/atlas/index.html
+
+atlas-update: atlas-tests
+	@$(BUILD)/tests/atlas_tests --atlas-update
 
 fuzz: build-fuzz
 	@./tests/fuzz/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
