@@ -32,7 +32,7 @@ struct Grade {
     Range addFirst, addSecond, multiplyFirst, multiplySecond, divideFirst;
 };
 
-// The grade table, as the game's description gives it.
+// The numbers each grade draws from, for each operation.
 const Grade kGrades[] = {
     {1, {10, 19}, {1, 10}, {}, {}, {}},
     {2, {10, 19}, {1, 10}, {1, 10}, {0, 5}, {20, 60}},
