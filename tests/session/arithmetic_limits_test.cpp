@@ -6,8 +6,8 @@
 
 #include "session/arithmetic_helpers.h"
 #include "support/driver.h"
-#include "support/scripted_random.h"
 #include "support/screen_assert.h"
+#include "support/scripted_random.h"
 
 namespace tvx {
 namespace {

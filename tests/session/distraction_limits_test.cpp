@@ -31,7 +31,8 @@ TEST(CapitalLimits, AnAnswerTakesTwentyCharactersAndNoMore) {
         SCOPED_TRACE(c.typed);
         test::Driver d;
         test::writeCapitalsFile(d.dir(), [](int n) {
-            return n == 1 ? std::pair<std::string, std::string>{"Land 1", kLongest} : test::numberedCapital(n);
+            return n == 1 ? std::pair<std::string, std::string>{"Land 1", kLongest}
+                          : test::numberedCapital(n);
         });
         d.start([](Session& s) {
             s.distraction.source = DistractionSource::Europe;

@@ -9,8 +9,8 @@
 #include "memorize/memorize_run.h"
 #include "session/memorize_helpers.h"
 #include "support/driver.h"
-#include "support/scripted_random.h"
 #include "support/screen_assert.h"
+#include "support/scripted_random.h"
 
 namespace tvx {
 namespace {
@@ -68,12 +68,12 @@ TEST(MemorizeRunDraws, TextRunDrawsInTheOrderOfTheRunAtTheLowestValues) {
     EXPECT_EQ(questions, (std::vector<std::string>{"1. Zeichen der 1. Zeile", "1. Zeichen der 1. Zeile"}));
     EXPECT_EQ(d.session().memorizeRun.distractionMarks, (std::array<char, 6>{' ', 'T', ' ', ' ', 'T', ' '}));
     EXPECT_EQ(test::describe(draws.events()),
-              "R 4 4 "                      // the two interrupted presentations, 2 to 5
-              "R 9 9 9 "                    // 1: level 1, three digits
-              "R 24 24 24 R 2 10 "          // 2: level 2, three letters; then line and position
-              "R 9 9 9 9 R 9 9 9 9 9 "      // 3 and 4
-              "R 24 24 24 24 R 2 10 "       // 5, interrupted
-              "R 9 9 9 9 9 9");             // 6
+              "R 4 4 "                  // the two interrupted presentations, 2 to 5
+              "R 9 9 9 "                // 1: level 1, three digits
+              "R 24 24 24 R 2 10 "      // 2: level 2, three letters; then line and position
+              "R 9 9 9 9 R 9 9 9 9 9 "  // 3 and 4
+              "R 24 24 24 24 R 2 10 "   // 5, interrupted
+              "R 9 9 9 9 9 9");         // 6
 }
 
 TEST(MemorizeRunDraws, TextRunAtTheHighestValues) {
@@ -98,9 +98,9 @@ TEST(MemorizeRunDraws, TextRunAtTheHighestValues) {
         d.typeLine("");
     }
     // Grade 15: levels 15 to 20, every symbol the last of its alphabet.
-    EXPECT_EQ(shown, (std::array<std::string, 6>{"9 9 9 9 9 9 9 9 9 9 9", "Z Z Z Z Z Z Z Z Z", "9 9 9 9 9 9 9 9 9 9 9 9",
-                                                 "Z Z Z Z Z Z Z Z Z Z", "Z Z Z Z Z Z Z Z Z Z Z",
-                                                 "Z Z Z Z Z Z Z Z Z Z Z Z"}));
+    EXPECT_EQ(shown, (std::array<std::string, 6>{"9 9 9 9 9 9 9 9 9 9 9", "Z Z Z Z Z Z Z Z Z",
+                                                 "9 9 9 9 9 9 9 9 9 9 9 9", "Z Z Z Z Z Z Z Z Z Z",
+                                                 "Z Z Z Z Z Z Z Z Z Z Z", "Z Z Z Z Z Z Z Z Z Z Z Z"}));
     EXPECT_EQ(questions, (std::vector<std::string>{"10. Zeichen der 2. Zeile", "10. Zeichen der 2. Zeile"}));
     EXPECT_EQ(d.session().memorizeRun.distractionMarks, (std::array<char, 6>{' ', 'T', ' ', ' ', 'T', ' '}));
 }
@@ -136,12 +136,12 @@ TEST(MemorizeRunDraws, CapitalRunDrawsCountriesFirstAndTheSlotsAtTheQuestions) {
     Driver d;
     test::writeCapitalsFile(d.dir());
     ScriptedRandom draws(d.session().con);
-    std::vector<int> script = {kLow, kHigh,    // presentations 2 and 5
-                               kLow, kHigh, 1,  // records 1, 44 and 2
-                               kLow, kLow, kLow, kLow, kLow, kLow,  // strings 1 and 2
-                               kLow};  // the first question: slot 1
-    script.insert(script.end(), 4 + 5 + 4, kLow);  // strings 3 to 5
-    script.insert(script.end(), {kLow, kLow, kHigh});  // slot 1 twice more, then slot 3
+    std::vector<int> script = {kLow, kHigh,                          // presentations 2 and 5
+                               kLow, kHigh, 1,                       // records 1, 44 and 2
+                               kLow, kLow,  kLow, kLow, kLow, kLow,  // strings 1 and 2
+                               kLow};                                // the first question: slot 1
+    script.insert(script.end(), 4 + 5 + 4, kLow);                    // strings 3 to 5
+    script.insert(script.end(), {kLow, kLow, kHigh});                // slot 1 twice more, then slot 3
     draws.script(script);
     startRun(d, DistractionSource::Europe);
     test::PlayedRun run = test::playRun(d);

@@ -13,9 +13,7 @@ ScriptedRandom::ScriptedRandom(Console& con, int otherwise) : con_(con), otherwi
 
 ScriptedRandom::~ScriptedRandom() { con_.setRandomSource(nullptr); }
 
-void ScriptedRandom::script(std::initializer_list<int> values) {
-    script(std::vector<int>(values));
-}
+void ScriptedRandom::script(std::initializer_list<int> values) { script(std::vector<int>(values)); }
 
 void ScriptedRandom::script(const std::vector<int>& values) {
     script_.erase(script_.begin(), script_.begin() + static_cast<std::ptrdiff_t>(next_));

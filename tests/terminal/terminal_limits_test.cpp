@@ -24,12 +24,12 @@ TEST(TerminalKeyLimits, EveryFunctionAndCursorKeyArrivesAsItsPcCode) {
         const char* bytes;
         std::vector<int> codes;
     } cases[] = {
-        {"\033OP", {0, 59}},    {"\033OQ", {0, 60}},    {"\033OR", {0, 61}},    {"\033OS", {0, 62}},
-        {"\033[15~", {0, 63}},  {"\033[17~", {0, 64}},  {"\033[18~", {0, 65}},  {"\033[19~", {0, 66}},
-        {"\033[20~", {0, 67}},  {"\033[21~", {0, 68}},  {"\033[23~", {0, 133}}, {"\033[24~", {0, 134}},
-        {"\033OH", {0, 71}},    {"\033OA", {0, 72}},    {"\033[5~", {0, 73}},   {"\033OD", {0, 75}},
-        {"\033OC", {0, 77}},    {"\033OF", {0, 79}},    {"\033OB", {0, 80}},    {"\033[6~", {0, 81}},
-        {"\033[2~", {0, 82}},   {"\033[3~", {0, 83}},   {"\r", {13}},           {"\x7f", {8}},
+        {"\033OP", {0, 59}},   {"\033OQ", {0, 60}},   {"\033OR", {0, 61}},    {"\033OS", {0, 62}},
+        {"\033[15~", {0, 63}}, {"\033[17~", {0, 64}}, {"\033[18~", {0, 65}},  {"\033[19~", {0, 66}},
+        {"\033[20~", {0, 67}}, {"\033[21~", {0, 68}}, {"\033[23~", {0, 133}}, {"\033[24~", {0, 134}},
+        {"\033OH", {0, 71}},   {"\033OA", {0, 72}},   {"\033[5~", {0, 73}},   {"\033OD", {0, 75}},
+        {"\033OC", {0, 77}},   {"\033OF", {0, 79}},   {"\033OB", {0, 80}},    {"\033[6~", {0, 81}},
+        {"\033[2~", {0, 82}},  {"\033[3~", {0, 83}},  {"\r", {13}},           {"\x7f", {8}},
         {"\033", {27}},
     };
     PseudoTerminal pty(25, 80);
@@ -39,7 +39,8 @@ TEST(TerminalKeyLimits, EveryFunctionAndCursorKeyArrivesAsItsPcCode) {
         pty.typeBytes(c.bytes);
         std::deque<std::uint8_t> keys;
         backend.waitForKeys(keys, backend.nowNs() + 300'000'000);
-        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), c.codes) << "bytes " << c.bytes + (c.bytes[0] == 27);
+        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), c.codes)
+            << "bytes " << c.bytes + (c.bytes[0] == 27);
     }
     backend.restore();
 }
@@ -93,7 +94,8 @@ TEST(TerminalColourLimits, WithoutColoursEveryNonBlackBackgroundIsReversed) {
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c) {
             const bool coloured = s.cell(c, r).bg != 0;
-            ASSERT_EQ(static_cast<bool>(pty.cell(r, c).attrs.reverse), coloured) << "(" << c << ", " << r << ")";
+            ASSERT_EQ(static_cast<bool>(pty.cell(r, c).attrs.reverse), coloured)
+                << "(" << c << ", " << r << ")";
         }
     backend.restore();
 }

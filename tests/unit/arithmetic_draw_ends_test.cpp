@@ -34,14 +34,10 @@ struct Grade {
 
 // The numbers each grade draws from, for each operation.
 const Grade kGrades[] = {
-    {1, {10, 19}, {1, 10}, {}, {}, {}},
-    {2, {10, 19}, {1, 10}, {1, 10}, {0, 5}, {20, 60}},
-    {3, {20, 49}, {0, 20}, {}, {}, {}},
-    {4, {20, 49}, {10, 20}, {0, 10}, {6, 12}, {50, 100}},
-    {5, {50, 100}, {20, 50}, {}, {}, {}},
-    {6, {50, 100}, {20, 50}, {10, 19}, {5, 12}, {100, 199}},
-    {7, {200, 500}, {100, 200}, {}, {}, {}},
-    {8, {200, 500}, {100, 200}, {20, 100}, {6, 12}, {200, 1000}},
+    {1, {10, 19}, {1, 10}, {}, {}, {}},      {2, {10, 19}, {1, 10}, {1, 10}, {0, 5}, {20, 60}},
+    {3, {20, 49}, {0, 20}, {}, {}, {}},      {4, {20, 49}, {10, 20}, {0, 10}, {6, 12}, {50, 100}},
+    {5, {50, 100}, {20, 50}, {}, {}, {}},    {6, {50, 100}, {20, 50}, {10, 19}, {5, 12}, {100, 199}},
+    {7, {200, 500}, {100, 200}, {}, {}, {}}, {8, {200, 500}, {100, 200}, {20, 100}, {6, 12}, {200, 1000}},
 };
 
 // A reseed, the operation (two of them in odd grades, four in even ones), the first number,
@@ -72,9 +68,9 @@ TEST(GameTaskDraws, TheOperationAndBothNumbersOfEveryGradeAtBothEnds) {
                 EXPECT_EQ(t.sign, o.sign);
                 EXPECT_EQ(t.first, end == kLow ? first.low : first.high);
                 EXPECT_EQ(t.second, end == kLow ? second.low : second.high);
-                EXPECT_EQ(test::describe(draws.events()),
-                          "R " + std::to_string(operationCount) + " " + std::to_string(first.size()) + " " +
-                              std::to_string(second.size()));
+                EXPECT_EQ(test::describe(draws.events()), "R " + std::to_string(operationCount) + " " +
+                                                              std::to_string(first.size()) + " " +
+                                                              std::to_string(second.size()));
             }
         }
         // The highest operation: division in even grades, subtraction in odd ones.
@@ -133,11 +129,10 @@ TEST(GameTaskDraws, TheDivisorSearchTriesAsOftenAsTheFirstNumber) {
         int divisor, tries;
     };
     const Case cases[] = {
-        {199, 20, {}, kHigh, 1, 199},    // a prime: every try fails
-        {100, 20, {}, kHigh, 100, 100},  // 21 never divides 100: first : first
-        {25, 11, {}, kHigh, 25, 25},     // 12 never divides 25
-        {23, 11, {}, kLow, 1, 23},
-        {2, 11, {}, kLow, 2, 1},          // the first try divides
+        {199, 20, {}, kHigh, 1, 199},                                 // a prime: every try fails
+        {100, 20, {}, kHigh, 100, 100},                               // 21 never divides 100: first : first
+        {25, 11, {}, kHigh, 25, 25},                                  // 12 never divides 25
+        {23, 11, {}, kLow, 1, 23},          {2, 11, {}, kLow, 2, 1},  // the first try divides
         {2, 11, {kHigh, kLow}, kLow, 1, 2},  // the last try divides, but the tries are used up
         {60, 11, {kHigh}, kLow, 12, 1},
     };

@@ -15,9 +15,17 @@ TEST(CompetitionKeys, EachKindAcceptsExactlyTheGradeKeysOfItsExercise) {
         std::string accepted;
     };
     const Kind kinds[] = {
-        {'m', "1234567890ABCDEabcde"}, {'M', "1234567890ABCDEabcde"}, {'f', "123"}, {'F', "123"},
-        {'b', "123456789"},            {'B', "123456789"},            {'g', "12345678"}, {'G', "12345678"},
-        {'a', ""},                     {'A', ""},                     {'x', ""},
+        {'m', "1234567890ABCDEabcde"},
+        {'M', "1234567890ABCDEabcde"},
+        {'f', "123"},
+        {'F', "123"},
+        {'b', "123456789"},
+        {'B', "123456789"},
+        {'g', "12345678"},
+        {'G', "12345678"},
+        {'a', ""},
+        {'A', ""},
+        {'x', ""},
     };
     for (const Kind& k : kinds) {
         for (int code = 0; code < 256; ++code) {

@@ -10,7 +10,9 @@ namespace tvx {
 namespace {
 
 // A line of n characters, `letters` of them other than blanks (at its start).
-std::string line(std::size_t n, std::size_t letters) { return std::string(letters, 'x') + std::string(n - letters, ' '); }
+std::string line(std::size_t n, std::size_t letters) {
+    return std::string(letters, 'x') + std::string(n - letters, ' ');
+}
 
 TEST(DistractionTextGuard, EveryLimitOfTheCheckAtItAndOnePast) {
     struct Case {
@@ -34,9 +36,8 @@ TEST(DistractionTextGuard, EveryLimitOfTheCheckAtItAndOnePast) {
         {"the second line the longest", line(45, 10), line(50, 10), 2, 50, true},
     };
     for (const Case& c : cases) {
-        const DistractionText t{{c.first, c.second},
-                                static_cast<std::uint8_t>(c.lineCount),
-                                static_cast<std::uint8_t>(c.width)};
+        const DistractionText t{
+            {c.first, c.second}, static_cast<std::uint8_t>(c.lineCount), static_cast<std::uint8_t>(c.width)};
         EXPECT_EQ(wellFormedDistractionText(t), c.wellFormed) << c.what;
     }
 }

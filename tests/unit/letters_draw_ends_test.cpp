@@ -29,8 +29,8 @@ TEST(LetterDraws, LetterValuesFromZeroToTenAandBThenCFromGradeFourDFromGradeEigh
         int grade;
         std::string events;
     };
-    const Case cases[] = {{1, "R 11 11"}, {3, "R 11 11"}, {4, "R 11 11 11"}, {7, "R 11 11 11"},
-                          {8, "R 11 11 11 11"}, {9, "R 11 11 11 11"}};
+    const Case cases[] = {{1, "R 11 11"},    {3, "R 11 11"},       {4, "R 11 11 11"},
+                          {7, "R 11 11 11"}, {8, "R 11 11 11 11"}, {9, "R 11 11 11 11"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grade);
         for (int end : {kLow, kHigh}) {
@@ -85,11 +85,11 @@ TEST(LetterDraws, ATaskIsTheFirstOrLastEntryOfItsBandWithTheCoefficientsAtTheSam
         const char* highest;
     };
     const Case cases[] = {
-        {1, 2, "A + 0 + B", "10 + B + A"},                                           // AB2: K1
-        {2, 4, "1*A + 0*B + 0", "10*B + 10*A + 5"},                                  // AB5: K1, K3, K4
-        {4, 6, "101 - A - B - 1*C", "200 - A + 3*B + C"},                            // ABC6: K4, K5
-        {6, 6, "20*C + A - B - C + 0", "B + 30*A + 99 - 5*B"},                       // ABC8: K2, K3, K4, K6
-        {7, 6, "0*0 + B + 100 - 0*A", "500 + 10 - 30*B + 99*C"},                     // ABC9: K1, K2, K3, K6, K7
+        {1, 2, "A + 0 + B", "10 + B + A"},                        // AB2: K1
+        {2, 4, "1*A + 0*B + 0", "10*B + 10*A + 5"},               // AB5: K1, K3, K4
+        {4, 6, "101 - A - B - 1*C", "200 - A + 3*B + C"},         // ABC6: K4, K5
+        {6, 6, "20*C + A - B - C + 0", "B + 30*A + 99 - 5*B"},    // ABC8: K2, K3, K4, K6
+        {7, 6, "0*0 + B + 100 - 0*A", "500 + 10 - 30*B + 99*C"},  // ABC9: K1, K2, K3, K6, K7
         {9, 6, "B*D + D + B + 101*D + 8*C + 100*2", "A*B + 200*A - 6*C + C*A + 500"},  // ABCD7: K5, K7
     };
     for (const Case& c : cases) {
@@ -113,9 +113,10 @@ TEST(LetterDraws, EveryGradeAndTaskDrawsFromTheWholeOfItsBand) {
     };
     // The grade table: the first band of each grade; task i draws from the i-th band on.
     const char* firstBand[] = {"AB1", "AB2", "AB3", "ABC1", "ABC2", "ABC3", "ABC4", "ABCD1", "ABCD2"};
-    const std::vector<std::string> order = {"AB1",  "AB2",  "AB3",  "AB4",   "AB5",   "AB6",   "AB7",   "AB8",
-                                            "ABC1", "ABC2", "ABC3", "ABC4",  "ABC5",  "ABC6",  "ABC7",  "ABC8",
-                                            "ABC9", "ABCD1", "ABCD2", "ABCD3", "ABCD4", "ABCD5", "ABCD6", "ABCD7"};
+    const std::vector<std::string> order = {"AB1",   "AB2",   "AB3",   "AB4",   "AB5",   "AB6",
+                                            "AB7",   "AB8",   "ABC1",  "ABC2",  "ABC3",  "ABC4",
+                                            "ABC5",  "ABC6",  "ABC7",  "ABC8",  "ABC9",  "ABCD1",
+                                            "ABCD2", "ABCD3", "ABCD4", "ABCD5", "ABCD6", "ABCD7"};
     for (int grade = 1; grade <= 9; ++grade) {
         std::size_t first = static_cast<std::size_t>(
             std::find(order.begin(), order.end(), firstBand[grade - 1]) - order.begin());

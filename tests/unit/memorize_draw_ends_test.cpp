@@ -54,7 +54,8 @@ TEST(SymbolStringDraws, EveryLevelDrawsEachSymbolFromItsWholeAlphabet) {
             ScriptedRandom draws(g.console, end);
             makeLevelString(g.session, l.level);
             const char lowest = l.letters ? 'A' : '1', highest = l.letters ? 'Z' : '9';
-            EXPECT_EQ(g.session.symbols.symbolString, repeated(end == ScriptedRandom::kLow ? lowest : highest, l.symbols));
+            EXPECT_EQ(g.session.symbols.symbolString,
+                      repeated(end == ScriptedRandom::kLow ? lowest : highest, l.symbols));
             EXPECT_EQ(draws.events(), reseedThen(l.symbols, l.letters ? 24 : 9));
         }
     }

@@ -33,7 +33,11 @@ TEST(PrintableTextLimits, EachLeadByteAndEachShortestFormAtItsLimit) {
         {"lead byte C1", "\xC1\xBF", "\\xC1\\xBF"},
         {"a continuation byte alone", "\x80", "\\x80"},
         {"a lead byte without its last byte", "\xEF\xBC", "\\xEF\\xBC"},
-        {"a lead byte followed by ASCII", "\xC3" "A", "\\xC3" "A"},
+        {"a lead byte followed by ASCII",
+         "\xC3"
+         "A",
+         "\\xC3"
+         "A"},
         {"the last printable ASCII and DEL", "~\x7F", "~\\x7F"},
         {"blank and the last control", " \x1F", " \\x1F"},
     };

@@ -44,10 +44,9 @@ TEST(TitleLines, AStrokeIsDrawnFromOneEndToTheOtherOnePixelPerStep) {
         int dx, dy;
     };
     const Case cases[] = {
-        {"MRWS", 10, 1},  // shallow: one row step in ten
-        {"RMSW", 1, 10},  // steep
-        {"MMWW", 10, 10},
-        {"WSMR", 10, 1},  // drawn backwards
+        {"MRWS", 10, 1},                    // shallow: one row step in ten
+        {"RMSW", 1, 10},                    // steep
+        {"MMWW", 10, 10}, {"WSMR", 10, 1},  // drawn backwards
         {"MRWR", 10, 0},
     };
     for (const Case& c : cases) {
