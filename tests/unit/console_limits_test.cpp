@@ -2,7 +2,9 @@
 // The console's edges: every CP437 code through UTF-8 and back, waits of no time, the PC codes
 // of Return and Backspace in line input, and a pager waited for to its end.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <string>
 
 #include "console/cp437.h"
@@ -77,13 +79,16 @@ TEST(ConsoleLimits, LineInputTakesBackspaceAsEightAndReturnAsThirteen) {
 }
 
 // The pager's status is its own: the program waits for it to end, however long it takes
-// after the text has all gone to it.
+// after the text has all gone to it, and leaves no child behind.
 TEST(PagerLimits, ThePagerIsWaitedForToItsEnd) {
-    test::ScopedVariable pager("PAGER", "cat >/dev/null; sleep 0.05; exit 3");
+    test::ScopedVariable pager("PAGER", "cat >/dev/null; sleep 0.1; exit 3");
     const std::string_view input = "Zeile\n";
     const PagerRun run = runPager({}, &input);
     EXPECT_TRUE(run.started);
     EXPECT_EQ(run.status, 3);
+    int status = 0;
+    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace
