@@ -147,5 +147,31 @@ TEST(TerminalPictureLimits, InSymbolsEachHalfOfThePictureShowsInItsColourOnEvery
     backend.restore();
 }
 
+// A cell size the terminal tells is used however small; only an untold one (0) means symbols.
+TEST(TerminalPictureLimits, AnyToldCellSizeGetsPixelsOnlyAnUntoldOneSymbols) {
+    Picture p;
+    p.width = 64;
+    p.height = 48;
+    p.palette[1] = 0xFFFFFF;
+    p.pixels.assign(static_cast<std::size_t>(p.width * p.height), 1);
+    ::unsetenv("TMUX");
+    ::unsetenv("STY");
+    for (int cellPixels : {1, 0}) {
+        SCOPED_TRACE(cellPixels);
+        PseudoTerminal pty(25, 80,
+                           {.deviceAttributes = "\033[?62;4;22c",
+                            .kitty = true,
+                            .pixelWidth = 80 * cellPixels,
+                            .pixelHeight = 25 * cellPixels});
+        TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false, 2000});
+        pty.waitUntilQuiet();
+        pty.forget();
+        backend.showPicture(p);
+        pty.waitUntilQuiet();
+        EXPECT_EQ(pty.output().find("\033_Ga=T") != std::string::npos, cellPixels > 0);
+        backend.restore();
+    }
+}
+
 }  // namespace
 }  // namespace tvx
