@@ -167,8 +167,17 @@ TEST(TerminalPictureLimits, AnyToldCellSizeGetsPixelsOnlyAnUntoldOneSymbols) {
         pty.waitUntilQuiet();
         pty.forget();
         backend.showPicture(p);
-        pty.waitUntilQuiet();
-        EXPECT_EQ(pty.output().find("\033_Ga=T") != std::string::npos, cellPixels > 0);
+        if (cellPixels > 0) {
+            pty.waitUntilQuiet();
+            EXPECT_NE(pty.output().find("\033_Ga=T"), std::string::npos);
+        } else {
+            // The picture in symbols: white in the middle of the screen, and no image.
+            pty.settle();
+            EXPECT_EQ(pty.output().find("\033_G"), std::string::npos);
+            const VTermScreenCell c = pty.cell(13, 40);
+            EXPECT_TRUE(near(rgbOf(c.bg), 0xFFFFFF) || near(rgbOf(c.fg), 0xFFFFFF))
+                << std::hex << rgbOf(c.fg) << " on " << rgbOf(c.bg);
+        }
         backend.restore();
     }
 }
