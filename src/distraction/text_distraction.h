@@ -23,7 +23,7 @@ struct DistractionText {
 constexpr bool wellFormedDistractionText(const DistractionText& t) {
     if (t.lineCount < 1 || t.lineCount > 2 || t.width < 40 || t.width > 60) return false;
     std::size_t longest = 0;
-    for (std::size_t i = 0; i < t.lineCount; ++i) {
+    for (std::size_t i = 0; i < t.lineCount && i < t.lines.size(); ++i) {
         std::string_view line = t.lines[i];
         int nonBlanks = 0;
         for (char c : line) nonBlanks += c != ' ';
