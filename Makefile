@@ -14,6 +14,9 @@
 # make atlas-update  rewrites the atlas files of the screens that changed and prints the cells
 # make bench     measures the real binary on a pseudo-terminal beside plain peers and prints
 #                one table, then times --verlauf on a history of 1,000,000 runs
+# make mutants   makes N (100) random single-token changes of src/ from SEED (1), each built in
+#                build-mutants/ and run against the fast tests, and prints every change that
+#                no test caught
 BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
@@ -29,7 +32,7 @@ SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
 SANITIZE_CXX ?= clang++-16
 
-.PHONY: atlas atlas-update atlas-tests run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench clean
+.PHONY: atlas atlas-update atlas-tests run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
 
 deps:
 	@./tools/ensure-deps
@@ -120,5 +123,11 @@ bench: build
 	@cmake --build $(BUILD) --target bench
 	@$(BUILD)/history_bench $(BUILD)/talvorex
 
+# SEED, N and JOBS reach the sampler through the environment, never as shell code. It works on a
+# copy of the sources in build-mutants/, so build/ and src/ never see a change.
+mutants: deps
+	@SEED="$${SEED:-1}" N="$${N:-100}" MUTANT_JOBS="$(JOBS)" \
+	  sh -c 'exec ./tools/mutants --seed "$$SEED" -n "$$N" --jobs "$$MUTANT_JOBS"'
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_INSTALL) $(BUILD_DEB) $(DIST)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_INSTALL) $(BUILD_DEB) $(DIST) build-mutants

@@ -96,10 +96,14 @@ LocalTime Console::localTime() { return backend_.localTime(); }
 
 int Console::random(int n) {
     if (n <= 1) return 0;
+    if (randomSource_) return randomSource_->draw(n);
     return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng_));
 }
 
-void Console::reseedFromClock() { rng_.seed(backend_.seed()); }
+void Console::reseedFromClock() {
+    if (randomSource_) randomSource_->reseeded();
+    rng_.seed(backend_.seed());
+}
 
 bool Console::canShowPictures() { return !detached_ && backend_.canShowPictures(); }
 

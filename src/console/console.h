@@ -92,6 +92,16 @@ public:
     virtual void removePicture() {}
 };
 
+// Where the draws come from instead of the generator: a test's source can answer the ends of
+// every range and see each draw's range and each reseed in order.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A number in [0, n - 1], n at least 2: a range of one value is no draw.
+    virtual int draw(int n) = 0;
+    virtual void reseeded() {}
+};
+
 class Console {
 public:
     explicit Console(Backend& backend);
@@ -115,6 +125,8 @@ public:
     // Random numbers: uniform in [0, n - 1].
     int random(int n);
     void reseedFromClock();
+    // nullptr: the generator again.
+    void setRandomSource(RandomSource* source) { randomSource_ = source; }
 
     void setNumLock(bool on);
 
@@ -145,6 +157,7 @@ private:
     bool pictureShown_ = false;
     bool detached_ = false;
     std::mt19937_64 rng_;
+    RandomSource* randomSource_ = nullptr;
 };
 
 }  // namespace tvx

@@ -17,24 +17,7 @@ constexpr std::array<DistractionText, 1> kDistractionTexts = {{
     {{kLine1, kLine2}, 2, static_cast<std::uint8_t>(std::max(kLine1.size(), kLine2.size()))},
 }};
 
-constexpr int nonBlanks(std::string_view line) {
-    int n = 0;
-    for (char c : line) n += c != ' ';
-    return n;
-}
-
-// A line with fewer than ten characters could ask for one that is not there, and nothing
-// typed would ever end the task; the question box needs a width of 40 to 60.
-constexpr bool wellFormed(const DistractionText& t) {
-    if (t.lineCount < 1 || t.lineCount > 2 || t.width < 40 || t.width > 60) return false;
-    for (int i = 0; i < t.lineCount; ++i) {
-        std::string_view line = t.lines[static_cast<std::size_t>(i)];
-        if (nonBlanks(line) < 10 || line.size() > t.width) return false;
-    }
-    return true;
-}
-
-static_assert(std::all_of(kDistractionTexts.begin(), kDistractionTexts.end(), wellFormed));
+static_assert(std::all_of(kDistractionTexts.begin(), kDistractionTexts.end(), wellFormedDistractionText));
 
 void drawText(Session& s, const DistractionText& t, const ShadowPanel& panel) {
     drawShadowPanel(s, panel.x1, panel.y1, panel.x2, panel.y2, colour::kLightGrey, colour::kRed);
@@ -56,6 +39,8 @@ void drawQuestion(Session& s, const ShadowPanel& panel, int position, int line) 
 }
 
 }  // namespace
+
+std::size_t distractionTextCount() { return kDistractionTexts.size(); }
 
 const DistractionText& distractionText(int number) {
     std::size_t i = number >= 1 && static_cast<std::size_t>(number) <= kDistractionTexts.size()

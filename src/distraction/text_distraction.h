@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -16,8 +17,24 @@ struct DistractionText {
     std::uint8_t width;                     // the length of the longest line
 };
 
-// Texts numbered from 1. Every line holds at least 10 characters other than blanks, because
-// the question may ask for any of the first ten.
+// A line with fewer than ten characters other than blanks could be asked for one that is not
+// there, and nothing typed would ever end the task; the question box needs a width of 40 to 60,
+// and the width is the longest line's. Every built-in text is checked by it at compile time.
+constexpr bool wellFormedDistractionText(const DistractionText& t) {
+    if (t.lineCount < 1 || t.lineCount > 2 || t.width < 40 || t.width > 60) return false;
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < t.lineCount && i < t.lines.size(); ++i) {
+        std::string_view line = t.lines[i];
+        int nonBlanks = 0;
+        for (char c : line) nonBlanks += c != ' ';
+        if (nonBlanks < 10 || line.size() > t.width) return false;
+        longest = line.size() > longest ? line.size() : longest;
+    }
+    return longest == t.width;
+}
+
+// Texts numbered from 1; a number outside the table shows text 1.
+std::size_t distractionTextCount();
 const DistractionText& distractionText(int number);
 
 // Shows the text and the question; returns once the asked character has been typed.
