@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/display_width.h"
 #include "console/record_file.h"
 
 namespace tvx {
@@ -73,17 +74,16 @@ std::size_t rowsFor(std::string_view utf8, int columns) {
     while (!utf8.empty()) {
         const std::size_t end = utf8.find('\n');
         const std::string_view line = utf8.substr(0, end);
-        std::size_t characters = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-                const std::size_t m = line.find('m', i);
-                if (m == std::string_view::npos) break;
-                i = m;
-            } else if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
-                ++characters;
-            }
+        // Colours take no room.
+        std::size_t columns = 0;
+        for (std::string_view rest = line; !rest.empty();) {
+            const std::size_t colour = rest.find("\x1b[");
+            columns += displayWidth(rest.substr(0, colour));
+            const std::size_t end = colour == std::string_view::npos ? colour : rest.find('m', colour);
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
         }
-        rows += characters == 0 ? 1 : (characters + width - 1) / width;
+        rows += columns == 0 ? 1 : (columns + width - 1) / width;
         utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
     }
     return rows;
