@@ -14,6 +14,7 @@
 
 #include "console/display_width.h"
 #include "console/record_file.h"
+#include "console/unique_fd.h"
 
 namespace tvx {
 
@@ -124,10 +125,14 @@ PagerRun runPager(const std::vector<std::string>& arguments, const std::string_v
         for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
 
-        int pipeEnds[2] = {-1, -1};
-        if (input != nullptr && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
+        Pipe toPager;
+        if (input != nullptr) {
+            toPager = makePipe(O_CLOEXEC);
+            if (!toPager.read) return run;
+        }
         SpawnSetup setup;
-        if (input != nullptr) posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[0], STDIN_FILENO);
+        if (input != nullptr)
+            posix_spawn_file_actions_adddup2(&setup.actions, toPager.read.get(), STDIN_FILENO);
         sigset_t defaults, none;
         sigemptyset(&defaults);
         for (int sig : SignalsForThePager::kSignals) sigaddset(&defaults, sig);
@@ -140,14 +145,11 @@ PagerRun runPager(const std::vector<std::string>& arguments, const std::string_v
         pid_t pid = 0;
         const int spawned =
             ::posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environment.data());
-        if (input != nullptr) ::close(pipeEnds[0]);
-        if (spawned != 0) {
-            if (input != nullptr) ::close(pipeEnds[1]);
-            return run;
-        }
+        toPager.read.reset();
+        if (spawned != 0) return run;
         if (input != nullptr) {
-            writeFully(pipeEnds[1], *input);  // a pager quit before the end has read enough
-            ::close(pipeEnds[1]);
+            writeFully(toPager.write.get(), *input);  // a pager quit before the end has read enough
+            toPager.write.reset();
         }
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -16,6 +16,7 @@
 
 #include "console/errno_text.h"
 #include "console/pager.h"
+#include "console/unique_fd.h"
 #include "shell/data_files.h"
 
 namespace tvx {
@@ -101,18 +102,17 @@ constexpr std::size_t kMaxManualBytes = 4u << 20;
 // without blocking, so that a pipe or device planted under its name cannot stop the program.
 std::optional<std::string> readManual(const std::filesystem::path& manual) {
     const std::string shown = printableText(manual.string());
-    const int fd = ::open(manual.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const UniqueFd fd{::open(manual.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat st {};
     std::optional<std::string> text;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
         if (static_cast<std::uint64_t>(st.st_size) > kMaxManualBytes) {
             writeText(stderr, "talvorex: " + shown + " ist mit über 4 MB zu groß für ein Handbuch.\n");
-            ::close(fd);
             return std::nullopt;
         }
         text.emplace();
         char buffer[1 << 16];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        for (ssize_t n; (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 || text->size() + static_cast<std::size_t>(n) > kMaxManualBytes) {
                 text.reset();
@@ -121,7 +121,6 @@ std::optional<std::string> readManual(const std::filesystem::path& manual) {
             text->append(buffer, static_cast<std::size_t>(n));
         }
     }
-    if (fd >= 0) ::close(fd);
     if (!text) writeText(stderr, "talvorex: " + shown + " ist nicht lesbar.\n");
     return text;
 }
@@ -243,30 +242,30 @@ bool commandLineAccepted(std::span<const std::string> words) {
 bool enterFolder(const std::string& folder) {
     // Step by step from a directory descriptor, as mkdir -p does: each directory made here is
     // entered as the directory it is, never through a symbolic link put in its place.
-    int at = ::open(folder.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (at < 0) {
+    std::vector<UniqueFd> opened;
+    opened.emplace_back(::open(folder.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!opened.back()) {
         refuseFolder(folder, "betreten", errno);
         return false;
     }
-    std::vector<int> opened{at};
     std::vector<std::pair<int, std::string>> made;  // (parent, name) of every directory made
     auto fail = [&](std::string_view failed, int error) {
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             ::unlinkat(it->first, it->second.c_str(), AT_REMOVEDIR);
-        for (int fd : opened) ::close(fd);
         refuseFolder(folder, failed, error);
         return false;
     };
     for (const std::string& name : pathComponents(folder)) {
+        const int at = opened.back().get();
         const bool isNew = ::mkdirat(at, name.c_str(), 0700) == 0;
         if (!isNew && errno != EEXIST) return fail("anlegen", errno);
         if (isNew) made.emplace_back(at, name);
-        at = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (isNew ? O_NOFOLLOW : 0));
-        if (at < 0) return fail(isNew ? "betreten" : "anlegen", errno);
-        opened.push_back(at);
+        const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (isNew ? O_NOFOLLOW : 0);
+        UniqueFd next{::openat(at, name.c_str(), flags)};
+        if (!next) return fail(isNew ? "betreten" : "anlegen", errno);
+        opened.push_back(std::move(next));
     }
-    if (::fchdir(at) != 0) return fail("betreten", errno);
-    for (int fd : opened) ::close(fd);
+    if (::fchdir(opened.back().get()) != 0) return fail("betreten", errno);
     return true;
 }
 
