@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (!folder) return 2;
     const std::vector<std::string>& words = folder->otherArgs;
     // A command line the program does not take makes no folder.
-    if (!tvx::commandLineAccepted(words)) return 2;
+    if (!tvx::commandLineAccepted(*folder)) return 2;
     if (folder->folder && !tvx::enterFolder(*folder->folder)) return 2;
     // The history and the export read the working directory's files and print; like the other
     // options they answer before any file is created or any terminal mode is changed.

@@ -121,6 +121,72 @@ TEST(FolderOption, AMissingEmptyOrSecondFolderIsRefusedWithOneLine) {
     }
 }
 
+// getopt_long's conventions: options by their full names, clusters of short options, an
+// abbreviation that fits one option only, and "--" behind which no word is an option.
+TEST(FolderOption, TheOtherOptionsAreNamedInFullAndNothingBehindADoubleDashIsAnOption) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        Words args;
+        std::optional<std::string> folder;
+        Words rest;
+        std::size_t optionsEnd;
+    };
+    const Case cases[] = {
+        {{"-h"}, std::nullopt, {"--help"}, 1},
+        {{"--verl", "m", "--all", "--o=d"}, "d", {"--verlauf", "m", "--alle"}, 3},
+        {{"-hCdir"}, "dir", {"--help"}, 1},
+        {{"--ver", "-xyz", "-hx"}, std::nullopt, {"--ver", "-xyz", "--help", "-hx"}, 4},
+        {{"--help=x", "-", "--bogus"}, std::nullopt, {"--help=x", "-", "--bogus"}, 3},
+        {{"--verlauf", "--", "-C", "x"}, std::nullopt, {"--verlauf", "-C", "x"}, 1},
+        {{"-C", "--", "--"}, "--", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ::testing::internal::CaptureStderr();
+        const std::optional<FolderOption> taken = takeFolderOption(c.args);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_EQ(taken->folder, c.folder);
+        EXPECT_EQ(taken->otherArgs, c.rest);
+        EXPECT_EQ(taken->optionsEnd, c.optionsEnd);
+    }
+}
+
+// The whole command line is checked before the folder is made, the history's --alle included.
+TEST(CommandLineAccepted, TakesWhatTheOptionsTakeAndRefusesTheRestWithOneLine) {
+    const std::string end = "\xE2\x80\x9C (siehe talvorex --help)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--verlauf", "--alle"}, ""},
+        {{"--verlauf", "M", "--alle"}, ""},
+        {{"--alle", "--verlauf", "g"}, "talvorex: unbekannte Option \xE2\x80\x9E--alle" + end},
+        {{"--verlauf", "--alle", "f", "--alle"}, ""},
+        {{"--verlauf", "--", "b"}, ""},
+        {{"--verlauf", "M", "--alle", "F"},
+         "talvorex: --verlauf nimmt höchstens eine Übungsart: M, F, B oder G.\n"},
+        {{"--verlauf", "MF"}, "talvorex: --verlauf kennt nur die Übungsarten M, F, B und G.\n"},
+        {{"--export", "--archiv"}, ""},
+        {{"--export", "--alle"}, "talvorex: --export nimmt keine weiteren Angaben außer --archiv.\n"},
+        {{"-h", "--version"}, ""},
+        {{"--", "--help"}, "talvorex: unerwartetes Argument \xE2\x80\x9E--help" + end},
+        {{"--verlauf", "--", "--alle"}, "talvorex: unerwartetes Argument \xE2\x80\x9E--alle" + end},
+        {{"-", "--help"}, "talvorex: unbekannte Option \xE2\x80\x9E-" + end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::optional<FolderOption> taken = takeFolderOption(c.args);
+        ASSERT_TRUE(taken.has_value());
+        ::testing::internal::CaptureStderr();
+        const bool accepted = commandLineAccepted(*taken);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(accepted, c.err.empty());
+    }
+}
+
 // Whatever an option throws ends it with one line and exit code 1, never with an abort.
 TEST(AnswerSafely, AnOptionThatThrowsEndsWithOneLineAndExitCodeOne) {
     struct Case {
