@@ -15,6 +15,7 @@
 
 #include "bests/save_menu.h"
 #include "console/console.h"
+#include "console/errno_text.h"
 #include "console/printable_text.h"
 #include "console/record_file.h"
 #include "console/terminal_backend.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
             return e.number();
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvorex: %s\n", tvx::printableText(e.what()).c_str());
+        std::fprintf(stderr, "talvorex: %s\n", tvx::printableText(tvx::exceptionText(e)).c_str());
         return 1;
     }
 }

@@ -104,7 +104,7 @@ void recordRun(Session& s, const RunRecord& run) {
         error = appendHistoryLine(s.file(kHistoryFileName),
                                   historyLine(run, t, utcOffsetMinutes(t), s.history.competitionPart));
     } catch (const std::exception& e) {
-        error = e.what();
+        error = exceptionText(e);
     }
     if (error.empty()) return;
     if (s.history.unwritten++ == 0) s.history.firstError = error;

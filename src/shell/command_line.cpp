@@ -335,6 +335,14 @@ void reportOptionFailure(const char* what) noexcept {
     std::fputs("\n", stderr);
 }
 
+void reportOptionFailure(const std::exception& e) noexcept {
+    try {
+        reportOptionFailure(exceptionText(e).c_str());
+    } catch (...) {
+        reportOptionFailure(e.what());
+    }
+}
+
 std::optional<int> answerCommandLine(std::span<const std::string_view> args,
                                      std::span<const std::filesystem::path> installedDataDirs) {
     if (args.empty()) return std::nullopt;

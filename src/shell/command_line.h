@@ -2,18 +2,14 @@
 // The command line: a few questions the program answers without starting.
 #pragma once
 
-#include <cerrno>
 #include <exception>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include "console/errno_text.h"
 #include "console/printable_text.h"
 
 namespace tvx {
@@ -55,6 +51,8 @@ std::optional<int> answerCommandLine(std::span<const std::string_view> args,
 
 // One line on stderr for an option that failed: "talvorex: " and `what`, made printable.
 void reportOptionFailure(const char* what) noexcept;
+// The same for what an option threw, in the words of exceptionText.
+void reportOptionFailure(const std::exception& e) noexcept;
 
 // Runs a command-line option so that nothing it throws escapes as an abort: a failure costs
 // one line on stderr and exit code 1.
@@ -62,15 +60,8 @@ template <class Option>
 auto answerSafely(Option&& option) noexcept -> decltype(option()) {
     try {
         return option();
-    } catch (const std::bad_alloc&) {
-        reportOptionFailure(errnoText(ENOMEM).c_str());
-    } catch (const std::system_error& e) {
-        // The system's own words would be English: the program's table says it in German.
-        const bool isErrno = e.code().category() == std::generic_category() ||
-                             e.code().category() == std::system_category();
-        reportOptionFailure(isErrno ? errnoText(e.code().value()).c_str() : e.what());
     } catch (const std::exception& e) {
-        reportOptionFailure(e.what());
+        reportOptionFailure(e);
     } catch (...) {
         reportOptionFailure("unbekannter Fehler");
     }
