@@ -75,6 +75,7 @@ TEST(FolderOption, IsTakenOutWhereverItStandsAndLeavesTheOtherArgumentsInOrder) 
         Words args;
         std::optional<std::string> folder;
         Words rest;
+        std::size_t operands = 0;  // the words of `rest` behind a "--"
     };
     const Case cases[] = {
         {{}, std::nullopt, {}},
@@ -87,13 +88,26 @@ TEST(FolderOption, IsTakenOutWhereverItStandsAndLeavesTheOtherArgumentsInOrder) 
         // The word after the option is the folder, whatever it looks like.
         {{"-C", "--help"}, "--help", {}},
         {{"--ordner", "-C"}, "-C", {}},
+        // getopt_long's conventions: the other options under their full names, joined short
+        // options, an abbreviation that fits one option only, an unknown option as it was given
+        // (once, however many letters it has), and "--" behind which no word is an option.
+        {{"-h"}, std::nullopt, {"--help"}},
+        {{"--verl", "m", "--all", "--o=d"}, "d", {"--verlauf", "m", "--alle"}},
+        {{"-hCdir"}, "dir", {"--help"}},
+        {{"--ver", "-xyz", "-hx"}, std::nullopt, {"--ver", "-xyz", "--help", "-hx"}},
+        {{"--help=x", "-", "--bogus"}, std::nullopt, {"--help=x", "-", "--bogus"}},
+        {{"--verlauf", "--", "-C", "x"}, std::nullopt, {"--verlauf", "-C", "x"}, 2},
+        {{"-C", "--", "--"}, "--", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
+        ::testing::internal::CaptureStderr();
         const std::optional<FolderOption> taken = takeFolderOption(c.args);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         ASSERT_TRUE(taken.has_value());
         EXPECT_EQ(taken->folder, c.folder);
         EXPECT_EQ(taken->otherArgs, c.rest);
+        EXPECT_EQ(taken->optionsEnd, c.rest.size() - c.operands);
     }
 }
 
@@ -118,37 +132,6 @@ TEST(FolderOption, AMissingEmptyOrSecondFolderIsRefusedWithOneLine) {
         const std::optional<FolderOption> taken = takeFolderOption(c.args);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
         EXPECT_FALSE(taken.has_value());
-    }
-}
-
-// getopt_long's conventions: options by their full names, clusters of short options, an
-// abbreviation that fits one option only, and "--" behind which no word is an option.
-TEST(FolderOption, TheOtherOptionsAreNamedInFullAndNothingBehindADoubleDashIsAnOption) {
-    using Words = std::vector<std::string>;
-    struct Case {
-        Words args;
-        std::optional<std::string> folder;
-        Words rest;
-        std::size_t optionsEnd;
-    };
-    const Case cases[] = {
-        {{"-h"}, std::nullopt, {"--help"}, 1},
-        {{"--verl", "m", "--all", "--o=d"}, "d", {"--verlauf", "m", "--alle"}, 3},
-        {{"-hCdir"}, "dir", {"--help"}, 1},
-        {{"--ver", "-xyz", "-hx"}, std::nullopt, {"--ver", "-xyz", "--help", "-hx"}, 4},
-        {{"--help=x", "-", "--bogus"}, std::nullopt, {"--help=x", "-", "--bogus"}, 3},
-        {{"--verlauf", "--", "-C", "x"}, std::nullopt, {"--verlauf", "-C", "x"}, 1},
-        {{"-C", "--", "--"}, "--", {}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.args));
-        ::testing::internal::CaptureStderr();
-        const std::optional<FolderOption> taken = takeFolderOption(c.args);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-        ASSERT_TRUE(taken.has_value());
-        EXPECT_EQ(taken->folder, c.folder);
-        EXPECT_EQ(taken->otherArgs, c.rest);
-        EXPECT_EQ(taken->optionsEnd, c.optionsEnd);
     }
 }
 
