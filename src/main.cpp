@@ -15,6 +15,7 @@
 
 #include "bests/save_menu.h"
 #include "console/console.h"
+#include "console/errno_text.h"
 #include "console/printable_text.h"
 #include "console/record_file.h"
 #include "console/terminal_backend.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     if (!folder) return 2;
     const std::vector<std::string>& words = folder->otherArgs;
     // A command line the program does not take makes no folder.
-    if (!tvx::commandLineAccepted(words)) return 2;
+    if (!tvx::commandLineAccepted(*folder)) return 2;
     if (folder->folder && !tvx::enterFolder(*folder->folder)) return 2;
     // The history and the export read the working directory's files and print; like the other
     // options they answer before any file is created or any terminal mode is changed.
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
             return e.number();
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvorex: %s\n", tvx::printableText(e.what()).c_str());
+        std::fprintf(stderr, "talvorex: %s\n", tvx::printableText(tvx::exceptionText(e)).c_str());
         return 1;
     }
 }

@@ -58,21 +58,52 @@ constexpr int unicodeToCp437(char32_t c) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence starting at s[i]; advances i. Malformed input yields U+FFFD.
-constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int extra = (b >= 0xF0) ? 3 : (b >= 0xE0) ? 2 : (b >= 0xC0) ? 1 : -1;
-    if (extra < 0) return U'\uFFFD';
-    char32_t c = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size()) return U'\uFFFD';
-        auto n = static_cast<unsigned char>(s[i]);
-        if ((n & 0xC0) != 0x80) return U'\uFFFD';
-        c = (c << 6) | (n & 0x3F);
-        ++i;
+// One character decoded strictly: only the shortest form of a code point up to U+10FFFF that
+// is no surrogate counts, so that no other spelling of a byte (an overlong '/' or ESC, say)
+// slips past a check on its decoded value.
+enum class Utf8Status {
+    Valid,
+    Malformed,  // `length` bytes that form no character, shown as one U+FFFD
+    Cut,        // a character that the end of the text cuts off: more bytes may complete it
+};
+struct Utf8Char {
+    char32_t code;       // U+FFFD unless Valid
+    std::size_t length;  // the bytes it takes: at least one
+    Utf8Status status;
+};
+
+// The character at the start of `s` (not empty). A malformed sequence takes the bytes up to the
+// first that cannot continue it, at least one: the maximal subpart that Unicode replaces with
+// one U+FFFD.
+constexpr Utf8Char decodeUtf8Char(std::string_view s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    if (lead < 0x80) return {lead, 1, Utf8Status::Valid};
+    // The length a lead byte announces and the range its second byte must lie in: the ranges
+    // rule out overlong forms (E0, F0), surrogates (ED) and code points above U+10FFFF (F4).
+    if (lead < 0xC2 || lead > 0xF4) return {U'\uFFFD', 1, Utf8Status::Malformed};
+    const std::size_t size = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    auto code = static_cast<char32_t>(lead & (0x7F >> size));
+    for (std::size_t k = 1; k < size; ++k) {
+        if (k == s.size()) return {U'\uFFFD', k, Utf8Status::Cut};
+        const auto next = static_cast<unsigned char>(s[k]);
+        if (next < low || next > high) return {U'\uFFFD', k, Utf8Status::Malformed};
+        code = (code << 6) | (next & 0x3F);
+        low = 0x80;
+        high = 0xBF;
     }
-    return c;
+    return {code, size, Utf8Status::Valid};
+}
+
+// Decodes the character at s[i] and advances i past it. Malformed and cut-off input yields U+FFFD.
+constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
+    const Utf8Char c = decodeUtf8Char(s.substr(i));
+    i += c.length;
+    return c.code;
 }
 
 // Run-time conversions, for data tools, tests and the terminal backend.

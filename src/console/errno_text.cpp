@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 namespace tvx {
 
@@ -43,6 +45,16 @@ std::string errnoText(int errnoValue) {
     std::string text = "Systemfehler " + std::to_string(errnoValue);
     if (const char* name = ::strerrorname_np(errnoValue)) text += std::string(", ") + name;
     return text;
+}
+
+std::string exceptionText(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return errnoText(ENOMEM);
+    if (const auto* system = dynamic_cast<const std::system_error*>(&e)) {
+        const std::error_category& category = system->code().category();
+        if (category == std::generic_category() || category == std::system_category())
+            return errnoText(system->code().value());
+    }
+    return e.what();
 }
 
 }  // namespace tvx

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/display_width.h"
 #include "console/record_file.h"
+#include "console/unique_fd.h"
 
 namespace tvx {
 
@@ -73,17 +75,16 @@ std::size_t rowsFor(std::string_view utf8, int columns) {
     while (!utf8.empty()) {
         const std::size_t end = utf8.find('\n');
         const std::string_view line = utf8.substr(0, end);
-        std::size_t characters = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-                const std::size_t m = line.find('m', i);
-                if (m == std::string_view::npos) break;
-                i = m;
-            } else if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
-                ++characters;
-            }
+        // Colours take no room.
+        std::size_t columns = 0;
+        for (std::string_view rest = line; !rest.empty();) {
+            const std::size_t colour = rest.find("\x1b[");
+            columns += displayWidth(rest.substr(0, colour));
+            const std::size_t end = colour == std::string_view::npos ? colour : rest.find('m', colour);
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
         }
-        rows += characters == 0 ? 1 : (characters + width - 1) / width;
+        rows += columns == 0 ? 1 : (columns + width - 1) / width;
         utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
     }
     return rows;
@@ -124,10 +125,14 @@ PagerRun runPager(const std::vector<std::string>& arguments, const std::string_v
         for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
 
-        int pipeEnds[2] = {-1, -1};
-        if (input != nullptr && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
+        Pipe toPager;
+        if (input != nullptr) {
+            toPager = makePipe(O_CLOEXEC);
+            if (!toPager.read) return run;
+        }
         SpawnSetup setup;
-        if (input != nullptr) posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[0], STDIN_FILENO);
+        if (input != nullptr)
+            posix_spawn_file_actions_adddup2(&setup.actions, toPager.read.get(), STDIN_FILENO);
         sigset_t defaults, none;
         sigemptyset(&defaults);
         for (int sig : SignalsForThePager::kSignals) sigaddset(&defaults, sig);
@@ -140,14 +145,11 @@ PagerRun runPager(const std::vector<std::string>& arguments, const std::string_v
         pid_t pid = 0;
         const int spawned =
             ::posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environment.data());
-        if (input != nullptr) ::close(pipeEnds[0]);
-        if (spawned != 0) {
-            if (input != nullptr) ::close(pipeEnds[1]);
-            return run;
-        }
+        toPager.read.reset();
+        if (spawned != 0) return run;
         if (input != nullptr) {
-            writeFully(pipeEnds[1], *input);  // a pager quit before the end has read enough
-            ::close(pipeEnds[1]);
+            writeFully(toPager.write.get(), *input);  // a pager quit before the end has read enough
+            toPager.write.reset();
         }
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -18,7 +18,8 @@ struct TerminalSize {
 std::optional<TerminalSize> terminalSize(int fd);
 
 // The rows `text` takes on a terminal this many columns wide: every line at least one, a longer
-// one as many as its characters fill. Colour sequences (ESC [ ... m) take no room.
+// one as many as its columns fill (a wide character takes two). Colour sequences (ESC [ ... m) take
+// no room.
 std::size_t rowsFor(std::string_view utf8, int columns);
 
 // Whether `text` needs a pager on this terminal: when it does not fit above the prompt that

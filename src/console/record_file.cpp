@@ -9,7 +9,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "console/unique_fd.h"
 
 namespace tvx {
 
@@ -31,14 +35,6 @@ int ioErrorNumber(int e, int fallback) {
 
 namespace {
 
-// Closes the descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 [[noreturn]] void fail(int fallback, const std::string& what, const std::filesystem::path& path) {
     int e = errno;
     throw RuntimeError(ioErrorNumber(e, fallback), what + " " + path.filename().string());
@@ -59,15 +55,28 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
 // A text file opened for writing by its own name only: a symbolic link planted in its place
 // (in a shared folder, say) is refused rather than followed to the file it points at, and a
 // pipe or device there neither blocks the program nor is written to.
-void openTextFile(Fd& f, const std::filesystem::path& path, int flags, int fallback, const char* what) {
-    f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0644);
-    if (f.fd < 0) fail(fallback, what, path);
+UniqueFd openTextFile(const std::filesystem::path& path, int flags, int fallback, const char* what) {
+    UniqueFd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0644)};
+    if (!f) fail(fallback, what, path);
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) fail(fallback, what, path);
+    if (::fstat(f.get(), &st) != 0) fail(fallback, what, path);
     if (!S_ISREG(st.st_mode)) {
         errno = EACCES;
         fail(fallback, what, path);
     }
+    return f;
+}
+
+// A plain file of the program's opened for reading by its own name, without blocking on a pipe
+// or device in its place: throws RuntimeError when there is none to read.
+UniqueFd openOldFile(const std::filesystem::path& path, struct stat& st) {
+    UniqueFd old{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (!old) fail(ioerror::kFileNotFound, "Öffnen von", path);
+    if (::fstat(old.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = EACCES;
+        fail(ioerror::kAccessDenied, "Öffnen von", path);
+    }
+    return old;
 }
 
 Bytes joined(const std::vector<Bytes>& records) {
@@ -76,37 +85,57 @@ Bytes joined(const std::vector<Bytes>& records) {
     return all;
 }
 
-constexpr std::size_t kUniqueLength = 6;
+// The six characters mkostemp makes unique.
+constexpr std::string_view kUniqueTemplate = "XXXXXX";
 
-// A temporary file beside `path`, removed again unless it has been renamed into place.
-struct Temporary {
-    std::filesystem::path path;
-    Fd file;
-    bool kept = false;
-    ~Temporary() {
-        if (!kept && !path.empty()) ::unlink(path.c_str());
+// The permissions the process's umask leaves of `mode`, as open would give a new file. The
+// umask can only be read by setting it, so it is read where the kernel shows it.
+mode_t maskedMode(mode_t mode) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        char* end = nullptr;
+        const unsigned long mask = line.starts_with("Umask:") ? std::strtoul(line.c_str() + 6, &end, 8) : 0;
+        if (end != nullptr && end != line.c_str() + 6) return mode & ~static_cast<mode_t>(mask);
     }
-};
-
-// Makes a new file beside `path` under a name nobody else has: O_EXCL fails on anything that
-// already has the name, a planted symbolic link included, and then the next name is tried.
-bool makeTemporary(const std::filesystem::path& path, Temporary& temp) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937_64 pick{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = path.filename().string() + std::string(kTemporaryMarker);
-        for (std::size_t i = 0; i < kUniqueLength; ++i) name += kLetters[pick() % (sizeof kLetters - 1)];
-        std::filesystem::path candidate = path.parent_path() / name;
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            temp.path = candidate;
-            temp.file.fd = fd;
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mode & ~mask;
 }
+
+// A new file beside a file, under a name nobody else has, removed again unless it has been
+// renamed into place.
+class Temporary {
+public:
+    // mkostemp makes the name unique and creates it exclusively, so that nothing already there,
+    // a planted symbolic link included, is ever opened. !made() when no file can be made.
+    explicit Temporary(const std::filesystem::path& beside) {
+        std::string name = beside.string();
+        name.append(kTemporaryMarker).append(kUniqueTemplate);
+        file_.reset(::mkostemp(name.data(), O_CLOEXEC));
+        if (file_) path_ = std::move(name);
+    }
+    ~Temporary() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    bool made() const { return !path_.empty(); }
+    int fd() const { return file_.get(); }
+    // Closes the file, reporting a failed close: a file system may only now find it cannot
+    // store what was written.
+    bool close() { return ::close(file_.release()) == 0; }
+    // Renames it to `target`: false, and it is removed still, when it cannot be.
+    bool renameTo(const std::filesystem::path& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+        path_.clear();
+        return true;
+    }
+
+private:
+    UniqueFd file_;
+    std::string path_;
+};
 
 // The first half of a whole-file write: `content` in a temporary file beside `path`, synced and
 // given the old file's mode and owner (`old`, when there was one). False, having made nothing,
@@ -114,32 +143,28 @@ bool makeTemporary(const std::filesystem::path& path, Temporary& temp) {
 // later step fails.
 bool writeTemporary(const std::filesystem::path& path, const Bytes& content, const struct stat* old,
                     Temporary& temp) {
-    if (!makeTemporary(path, temp)) return false;
+    if (!temp.made()) return false;
     // A failure names the file the user knows, not the temporary one.
-    writeAll(temp.file.fd, content.data(), content.size(), 0, path);
-    if (old != nullptr) {
-        if (::fchmod(temp.file.fd, old->st_mode & 07777) != 0)
-            fail(ioerror::kAccessDenied, "Anlegen von", path);
-        // Only root can give a file away; anyone else writes their own files anyway.
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-            [[maybe_unused]] int ignored = ::fchown(temp.file.fd, old->st_uid, old->st_gid);
-        }
+    writeAll(temp.fd(), content.data(), content.size(), 0, path);
+    // mkostemp makes the file for its owner alone; a new file gets the mode open would give it.
+    if (::fchmod(temp.fd(), old != nullptr ? old->st_mode & 07777 : maskedMode(0666)) != 0)
+        fail(ioerror::kAccessDenied, "Anlegen von", path);
+    // Only root can give a file away; anyone else writes their own files anyway.
+    if (old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+        [[maybe_unused]] int ignored = ::fchown(temp.fd(), old->st_uid, old->st_gid);
     }
-    if (::fsync(temp.file.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path);
-    int fd = temp.file.fd;
-    temp.file.fd = -1;
-    if (::close(fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path);
+    if (::fsync(temp.fd()) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path);
+    if (!temp.close()) fail(ioerror::kDiskWrite, "Schreiben in", path);
     return true;
 }
 
 // The second half: the temporary file renamed over `path`, and the rename itself synced.
 void putInPlace(Temporary& temp, const std::filesystem::path& path) {
-    if (::rename(temp.path.c_str(), path.c_str()) != 0) fail(ioerror::kDiskWrite, "Umbenennen nach", path);
-    temp.kept = true;
+    if (!temp.renameTo(path)) fail(ioerror::kDiskWrite, "Umbenennen nach", path);
     // The rename itself must reach the disk too, or a power cut could bring back the old file.
-    Fd dir{::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0) ::fsync(dir.fd);
+    const UniqueFd dir{::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir) ::fsync(dir.get());
 }
 
 // Writes `content` as the whole file `path`: into a temporary file beside it, then renamed over
@@ -147,7 +172,7 @@ void putInPlace(Temporary& temp, const std::filesystem::path& path) {
 // an old file to fall back on); throws RuntimeError, the temporary file removed, when a later
 // step fails.
 bool writeBeside(const std::filesystem::path& path, const Bytes& content, const struct stat* old) {
-    Temporary temp;
+    Temporary temp(path);
     if (!writeTemporary(path, content, old, temp)) {
         if (old == nullptr) fail(ioerror::kAccessDenied, "Anlegen von", path);
         return false;
@@ -203,13 +228,13 @@ RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) cons
     // A file to be written is taken by its own name only: a link planted in its place counts
     // as unreadable, so that nothing is ever written through it.
     int mode = access == Access::ReadWrite ? O_RDWR | O_NOFOLLOW : O_RDONLY;
-    Fd f{::open(path_.c_str(), mode | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0) {
+    const UniqueFd f{::open(path_.c_str(), mode | O_NONBLOCK | O_CLOEXEC)};
+    if (!f) {
         result.code = ioErrorNumber(errno, ioerror::kDiskRead);
         return result;
     }
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         result.code = ioerror::kAccessDenied;
         return result;
     }
@@ -219,7 +244,7 @@ RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) cons
     Bytes all(wanted * recordSize_);
     std::size_t got = 0;
     while (got < all.size()) {
-        ssize_t n = ::read(f.fd, all.data() + got, all.size() - got);
+        ssize_t n = ::read(f.get(), all.data() + got, all.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.code = ioErrorNumber(errno, ioerror::kDiskRead);
@@ -238,31 +263,26 @@ RecordReadResult RecordFile::readAll(std::size_t maxRecords, Access access) cons
 }
 
 void RecordFile::writeRecord(std::uint64_t index, const Bytes& record) const {
-    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (f.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
-    writeAll(f.fd, record.data(), record.size(), static_cast<off_t>(index * recordSize_), path_);
-    if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
+    const UniqueFd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (!f) fail(ioerror::kFileNotFound, "Öffnen von", path_);
+    writeAll(f.get(), record.data(), record.size(), static_cast<off_t>(index * recordSize_), path_);
+    if (::fsync(f.get()) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
 }
 
 void RecordFile::truncate(std::uint64_t keep) const {
-    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0 || ::ftruncate(f.fd, static_cast<off_t>(keep * recordSize_)) != 0)
+    const UniqueFd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (!f || ::ftruncate(f.get(), static_cast<off_t>(keep * recordSize_)) != 0)
         fail(ioerror::kDiskWrite, "Kürzen von", path_);
 }
 
 void RecordFile::rewriteFront(const std::vector<Bytes>& records) const {
     Bytes content = joined(records);
-    Fd old{::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat st {};
-    if (old.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
-    if (::fstat(old.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        errno = EACCES;
-        fail(ioerror::kAccessDenied, "Öffnen von", path_);
-    }
+    const UniqueFd old = openOldFile(path_, st);
     // The bytes behind the rewritten records belong to nobody here: they stay as they are.
     const std::size_t front = content.size();
     for (std::uint8_t buffer[4096];;) {
-        ssize_t n = ::pread(old.fd, buffer, sizeof buffer, static_cast<off_t>(content.size()));
+        ssize_t n = ::pread(old.get(), buffer, sizeof buffer, static_cast<off_t>(content.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail(ioerror::kDiskRead, "Lesen von", path_);
         if (n == 0) break;
@@ -270,24 +290,19 @@ void RecordFile::rewriteFront(const std::vector<Bytes>& records) const {
     }
     if (writeBeside(path_, content, &st)) return;
     // No file can be made beside it: the records go over the old ones, the rest stays.
-    Fd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (f.fd < 0) fail(ioerror::kAccessDenied, "Öffnen von", path_);
-    writeAll(f.fd, content.data(), front, 0, path_);
-    if (::fsync(f.fd) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
+    const UniqueFd f{::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (!f) fail(ioerror::kAccessDenied, "Öffnen von", path_);
+    writeAll(f.get(), content.data(), front, 0, path_);
+    if (::fsync(f.get()) != 0) fail(ioerror::kDiskWrite, "Schreiben in", path_);
 }
 
 bool RecordFile::archiveAndCut(const std::filesystem::path& archive, std::uint64_t keep) const {
-    Fd old{::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (old.fd < 0) fail(ioerror::kFileNotFound, "Öffnen von", path_);
     struct stat st {};
-    if (::fstat(old.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        errno = EACCES;
-        fail(ioerror::kAccessDenied, "Öffnen von", path_);
-    }
+    const UniqueFd old = openOldFile(path_, st);
     Bytes front(keep * recordSize_);
     std::size_t got = 0;
     while (got < front.size()) {
-        ssize_t n = ::pread(old.fd, front.data() + got, front.size() - got, static_cast<off_t>(got));
+        ssize_t n = ::pread(old.get(), front.data() + got, front.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail(ioerror::kDiskRead, "Lesen von", path_);
         if (n == 0) break;
@@ -296,7 +311,7 @@ bool RecordFile::archiveAndCut(const std::filesystem::path& archive, std::uint64
     front.resize(got);
     // The cut file is ready before the old one moves: whatever fails, no name is left empty but
     // for a moment between two renames.
-    Temporary cut;
+    Temporary cut(path_);
     if (!writeTemporary(path_, front, &st, cut)) fail(ioerror::kAccessDenied, "Anlegen von", path_);
     if (!renameWithoutReplacing(path_, archive)) return false;
     putInPlace(cut, path_);
@@ -309,7 +324,7 @@ void removeStaleTemporaries(const std::filesystem::path& directory, const std::v
         const std::filesystem::path& entry = it->path();
         std::string file = entry.filename().string();
         for (const std::string& name : names) {
-            bool temporary = file.size() == name.size() + kTemporaryMarker.size() + kUniqueLength &&
+            bool temporary = file.size() == name.size() + kTemporaryMarker.size() + kUniqueTemplate.size() &&
                              file.starts_with(name) &&
                              file.substr(name.size(), kTemporaryMarker.size()) == kTemporaryMarker;
             if (temporary || file == name + ".neu") {
@@ -322,14 +337,12 @@ void removeStaleTemporaries(const std::filesystem::path& directory, const std::v
 }
 
 void createEmptyTextFile(const std::filesystem::path& path) {
-    Fd f;
-    openTextFile(f, path, O_TRUNC, ioerror::kAccessDenied, "Anlegen von");
+    openTextFile(path, O_TRUNC, ioerror::kAccessDenied, "Anlegen von");
 }
 
 void appendToTextFile(const std::filesystem::path& path, std::string_view bytes) {
-    Fd f;
-    openTextFile(f, path, O_APPEND, ioerror::kFileNotOpen, "Öffnen von");
-    if (!writeFully(f.fd, bytes)) fail(ioerror::kDiskWrite, "Schreiben in", path);
+    const UniqueFd f = openTextFile(path, O_APPEND, ioerror::kFileNotOpen, "Öffnen von");
+    if (!writeFully(f.get(), bytes)) fail(ioerror::kDiskWrite, "Schreiben in", path);
 }
 
 }  // namespace tvx

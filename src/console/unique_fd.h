@@ -2,6 +2,7 @@
 // A file descriptor that closes itself: moved, never copied, so no descriptor is closed twice.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
@@ -35,5 +36,19 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Both ends of a pipe, each closing itself.
+struct Pipe {
+    UniqueFd read;
+    UniqueFd write;
+};
+
+// A new pipe with pipe2's `flags` (O_CLOEXEC, O_NONBLOCK); both ends invalid, errno set, when none
+// can be made.
+inline Pipe makePipe(int flags) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, flags) != 0) return {};
+    return {UniqueFd(ends[0]), UniqueFd(ends[1])};
+}
 
 }  // namespace tvx

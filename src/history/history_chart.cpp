@@ -11,6 +11,7 @@
 
 #include "bests/best_files.h"
 #include "console/cp437.h"
+#include "console/display_width.h"
 #include "history/run_history.h"
 
 namespace tvx {
@@ -99,11 +100,6 @@ void keepBetter(const HistoryEntry*& best, const HistoryEntry& later) {
     if (best == nullptr || compareRuns(later, *best) >= 0) best = &later;
 }
 
-std::size_t characters(std::string_view t) {
-    return static_cast<std::size_t>(std::count_if(
-        t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Umlauts and line characters for a terminal without UTF-8.
 std::string toAscii(std::string_view utf8) {
     std::string out;
@@ -183,12 +179,13 @@ public:
         const std::string converted = unicode_ ? std::string(words) : toAscii(words);
         std::string_view t = converted;
         std::size_t room = width_;
-        while (characters(t) > room) {
+        while (displayWidth(t) > room) {
+            // The last blank before which the line still fits.
             std::size_t cut = 0;
-            for (std::size_t i = 0, n = 0; i < t.size() && n <= room; ++i) {
-                if (t[i] == ' ') cut = i;
-                n += (static_cast<unsigned char>(t[i]) & 0xC0) != 0x80;
-            }
+            for (std::size_t blank = t.find(' '); blank != std::string_view::npos &&
+                                                  displayWidth(t.substr(0, blank)) <= room;
+                 blank = t.find(' ', blank + 1))
+                cut = blank;
             if (cut == 0) break;
             out_.append(t.substr(0, cut)).append("\n").append(indent, ' ');
             t.remove_prefix(cut + 1);
@@ -197,7 +194,7 @@ public:
         out_.append(t).append("\n");
     }
     // How many columns `t` takes once written: umlauts take two without UTF-8.
-    std::size_t columns(std::string_view t) const { return characters(unicode_ ? std::string(t) : toAscii(t)); }
+    std::size_t columns(std::string_view t) const { return unicode_ ? displayWidth(t) : displayWidth(toAscii(t)); }
     const std::string& str() const { return out_; }
     std::size_t lines() const { return static_cast<std::size_t>(std::count(out_.begin(), out_.end(), '\n')); }
     std::size_t width() const { return width_; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/errno_text.h"
+#include "console/unique_fd.h"
 #include "history/run_history.h"
 
 namespace tvx {
@@ -193,20 +194,15 @@ HistoryData parseHistory(std::string_view text) {
 
 HistoryFile readHistoryFile(const std::filesystem::path& path) {
     HistoryFile out;
-    struct Fd {
-        int fd;
-        ~Fd() {
-            if (fd >= 0) ::close(fd);
-        }
-    } f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0) {
+    const UniqueFd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (!f) {
         if (errno == ENOENT) return out;
         out.status = HistoryFile::Status::Unreadable;
         out.error = errnoText(errno);
         return out;
     }
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         out.status = HistoryFile::Status::Unreadable;
         out.error = kNotARegularFile;
         return out;
@@ -225,7 +221,7 @@ HistoryFile readHistoryFile(const std::filesystem::path& path) {
         std::vector<char> buffer(1 << 16);
         std::uint64_t total = 0;
         for (;;) {
-            ssize_t n = ::read(f.fd, buffer.data(), buffer.size());
+            ssize_t n = ::read(f.get(), buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 out.status = HistoryFile::Status::Unreadable;

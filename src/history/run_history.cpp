@@ -13,17 +13,11 @@
 
 #include "console/errno_text.h"
 #include "console/record_file.h"
+#include "console/unique_fd.h"
 
 namespace tvx {
 
 namespace {
-
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // A line torn by an earlier crash or a full disk must not swallow the next one.
 bool endsWithLineEnd(int fd, off_t size) {
@@ -83,23 +77,23 @@ std::string appendHistoryLine(const std::filesystem::path& path, std::string_vie
     // O_NONBLOCK keeps a pipe in the file's place from stopping the program; O_NOFOLLOW keeps
     // a link planted in a shared folder from having its target written to.
     const int flags = O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
-    Fd f{::open(path.c_str(), O_RDWR | flags, 0644)};
-    bool canRead = f.fd >= 0;
-    if (!canRead && errno == EACCES) f.fd = ::open(path.c_str(), O_WRONLY | flags, 0644);
-    if (f.fd < 0) return errnoText(errno);
+    UniqueFd f{::open(path.c_str(), O_RDWR | flags, 0644)};
+    const bool canRead = f.valid();
+    if (!canRead && errno == EACCES) f.reset(::open(path.c_str(), O_WRONLY | flags, 0644));
+    if (!f) return errnoText(errno);
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) return errnoText(errno);
+    if (::fstat(f.get(), &st) != 0) return errnoText(errno);
     if (!S_ISREG(st.st_mode)) return std::string(kNotARegularFile);
 
     std::string bytes;
     if (st.st_size == 0) {
         bytes.append(kHistoryHeader).append("\n");
-    } else if (canRead && !endsWithLineEnd(f.fd, st.st_size)) {
+    } else if (canRead && !endsWithLineEnd(f.get(), st.st_size)) {
         bytes = "\n";
     }
     bytes.append(line).append("\n");
-    if (!writeFully(f.fd, bytes)) return errnoText(errno);
-    if (::fsync(f.fd) != 0) return errnoText(errno);
+    if (!writeFully(f.get(), bytes)) return errnoText(errno);
+    if (::fsync(f.get()) != 0) return errnoText(errno);
     return {};
 }
 
@@ -110,7 +104,7 @@ void recordRun(Session& s, const RunRecord& run) {
         error = appendHistoryLine(s.file(kHistoryFileName),
                                   historyLine(run, t, utcOffsetMinutes(t), s.history.competitionPart));
     } catch (const std::exception& e) {
-        error = e.what();
+        error = exceptionText(e);
     }
     if (error.empty()) return;
     if (s.history.unwritten++ == 0) s.history.firstError = error;

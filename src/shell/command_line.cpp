@@ -2,9 +2,11 @@
 #include "shell/command_line.h"
 
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "console/errno_text.h"
 #include "console/pager.h"
+#include "console/unique_fd.h"
 #include "shell/data_files.h"
 
 namespace tvx {
@@ -101,18 +104,17 @@ constexpr std::size_t kMaxManualBytes = 4u << 20;
 // without blocking, so that a pipe or device planted under its name cannot stop the program.
 std::optional<std::string> readManual(const std::filesystem::path& manual) {
     const std::string shown = printableText(manual.string());
-    const int fd = ::open(manual.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const UniqueFd fd{::open(manual.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat st {};
     std::optional<std::string> text;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
         if (static_cast<std::uint64_t>(st.st_size) > kMaxManualBytes) {
             writeText(stderr, "talvorex: " + shown + " ist mit über 4 MB zu groß für ein Handbuch.\n");
-            ::close(fd);
             return std::nullopt;
         }
         text.emplace();
         char buffer[1 << 16];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        for (ssize_t n; (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 || text->size() + static_cast<std::size_t>(n) > kMaxManualBytes) {
                 text.reset();
@@ -121,7 +123,6 @@ std::optional<std::string> readManual(const std::filesystem::path& manual) {
             text->append(buffer, static_cast<std::size_t>(n));
         }
     }
-    if (fd >= 0) ::close(fd);
     if (!text) writeText(stderr, "talvorex: " + shown + " ist nicht lesbar.\n");
     return text;
 }
@@ -178,53 +179,107 @@ Option optionNamed(std::string_view arg) {
     return Option::None;
 }
 
-}  // namespace
+// The options getopt_long knows. The folder is taken out; every other option stays a word of
+// its own under its full name (getopt_long also takes an abbreviation that fits only one), for
+// the checks and answers that follow.
+constexpr int kOperand = 1;  // getopt_long's code for a word that is no option, kept in its place
+enum : int { kVersion = 256, kManual, kHistory, kAllRuns, kExport, kArchives };
+constexpr const char* kShortOptions = "-:hC:";
+constexpr option kLongOptions[] = {
+    {"ordner", required_argument, nullptr, 'C'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"handbuch", no_argument, nullptr, kManual},
+    {"verlauf", no_argument, nullptr, kHistory},
+    {"alle", no_argument, nullptr, kAllRuns},
+    {"export", no_argument, nullptr, kExport},
+    {"archiv", no_argument, nullptr, kArchives},
+    {nullptr, 0, nullptr, 0},
+};
 
-std::optional<FolderOption> takeFolderOption(std::span<const std::string> args) {
-    FolderOption result;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::optional<std::string> folder;
-        if (arg == "-C" || arg == "--ordner") {
-            if (i + 1 == args.size()) {
-                refuse("Verzeichnis fehlt nach", arg);
-                return std::nullopt;
-            }
-            folder = args[++i];
-        } else if (arg.starts_with("--ordner=")) {
-            folder = arg.substr(9);
-        } else if (arg.starts_with("-C")) {
-            folder = arg.substr(2);
-        } else {
-            result.otherArgs.push_back(arg);
-            continue;
-        }
-        if (folder->empty()) {
-            refuse("leeres Verzeichnis bei", arg);
-            return std::nullopt;
-        }
-        if (result.folder) {
-            refuse("zweites Verzeichnis", *folder);
-            return std::nullopt;
-        }
-        result.folder = std::move(folder);
-    }
-    return result;
+const char* optionName(int code) {
+    for (const option& o : kLongOptions)
+        if (o.name != nullptr && o.val == code) return o.name;
+    return "";
 }
 
-bool commandLineAccepted(std::span<const std::string> words) {
-    if (words.empty()) return true;
-    if (words[0] == "--verlauf") {
-        if (words.size() > 2) {
-            writeText(stderr, "talvorex: --verlauf nimmt höchstens eine Übungsart: M, F, B oder G.\n");
-            return false;
-        }
-        if (words.size() == 2 && (words[1].size() != 1 || std::strchr("MFBGmfbg", words[1][0]) == nullptr)) {
+// What may follow --verlauf: one exercise kind at the most, and --alle.
+bool historyWordsAccepted(std::span<const std::string> words) {
+    int kinds = 0;
+    for (const std::string& word : words) {
+        if (word == kAllRunsOption) continue;
+        if (word.size() != 1 || std::strchr("MFBGmfbg", word[0]) == nullptr) {
             writeText(stderr, "talvorex: --verlauf kennt nur die Übungsarten M, F, B und G.\n");
             return false;
         }
-        return true;
+        if (++kinds > 1) {
+            writeText(stderr, "talvorex: --verlauf nimmt höchstens eine Übungsart: M, F, B oder G.\n");
+            return false;
+        }
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<FolderOption> takeFolderOption(std::span<const std::string> args) {
+    // getopt_long wants writable words headed by the program's name: it gets a copy.
+    std::vector<std::string> copy{"talvorex"};
+    copy.insert(copy.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : copy) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copy.size());
+
+    FolderOption result;
+    int refusedAt = 0;  // the word of the last unknown option: "-xyz" is one word, not three
+    ::opterr = 0;       // the refusals are the program's own
+    ::optind = 0;       // a new scan, also after an earlier one
+    for (;;) {
+        const int at = std::max(::optind, 1);
+        const int option = ::getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+        if (option == -1) break;
+        const std::string& word = copy[static_cast<std::size_t>(at)];
+        switch (option) {
+            case 'C': {
+                std::string folder = ::optarg;
+                if (folder.empty()) {
+                    refuse("leeres Verzeichnis bei", word);
+                    return std::nullopt;
+                }
+                if (result.folder) {
+                    refuse("zweites Verzeichnis", folder);
+                    return std::nullopt;
+                }
+                result.folder = std::move(folder);
+                break;
+            }
+            case ':': refuse("Verzeichnis fehlt nach", word); return std::nullopt;
+            case '?':
+                // Refused with the rest of the line, once every folder option has been checked.
+                if (at != refusedAt) result.otherArgs.push_back(word);
+                refusedAt = at;
+                break;
+            case kOperand: result.otherArgs.emplace_back(::optarg); break;
+            default: result.otherArgs.push_back(std::string("--") + optionName(option)); break;
+        }
+    }
+    result.optionsEnd = result.otherArgs.size();
+    // Behind "--" every word is an operand, whatever it looks like.
+    for (int i = ::optind; i < argc; ++i) result.otherArgs.push_back(copy[static_cast<std::size_t>(i)]);
+    return result;
+}
+
+bool commandLineAccepted(const FolderOption& line) {
+    const std::vector<std::string>& words = line.otherArgs;
+    // The program takes no operand that begins with a dash: behind "--" it cannot be an option.
+    for (std::size_t i = line.optionsEnd; i < words.size(); ++i) {
+        if (!words[i].starts_with('-')) continue;
+        refuse("unerwartetes Argument", words[i]);
+        return false;
+    }
+    if (words.empty()) return true;
+    if (words[0] == "--verlauf") return historyWordsAccepted(std::span(words).subspan(1));
     if (words[0] == "--export") {
         if (words.size() > 2 || (words.size() == 2 && words[1] != kArchivesOption)) {
             writeText(stderr, "talvorex: --export nimmt keine weiteren Angaben außer --archiv.\n");
@@ -243,30 +298,30 @@ bool commandLineAccepted(std::span<const std::string> words) {
 bool enterFolder(const std::string& folder) {
     // Step by step from a directory descriptor, as mkdir -p does: each directory made here is
     // entered as the directory it is, never through a symbolic link put in its place.
-    int at = ::open(folder.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (at < 0) {
+    std::vector<UniqueFd> opened;
+    opened.emplace_back(::open(folder.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!opened.back()) {
         refuseFolder(folder, "betreten", errno);
         return false;
     }
-    std::vector<int> opened{at};
     std::vector<std::pair<int, std::string>> made;  // (parent, name) of every directory made
     auto fail = [&](std::string_view failed, int error) {
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             ::unlinkat(it->first, it->second.c_str(), AT_REMOVEDIR);
-        for (int fd : opened) ::close(fd);
         refuseFolder(folder, failed, error);
         return false;
     };
     for (const std::string& name : pathComponents(folder)) {
+        const int at = opened.back().get();
         const bool isNew = ::mkdirat(at, name.c_str(), 0700) == 0;
         if (!isNew && errno != EEXIST) return fail("anlegen", errno);
         if (isNew) made.emplace_back(at, name);
-        at = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (isNew ? O_NOFOLLOW : 0));
-        if (at < 0) return fail(isNew ? "betreten" : "anlegen", errno);
-        opened.push_back(at);
+        const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (isNew ? O_NOFOLLOW : 0);
+        UniqueFd next{::openat(at, name.c_str(), flags)};
+        if (!next) return fail(isNew ? "betreten" : "anlegen", errno);
+        opened.push_back(std::move(next));
     }
-    if (::fchdir(at) != 0) return fail("betreten", errno);
-    for (int fd : opened) ::close(fd);
+    if (::fchdir(opened.back().get()) != 0) return fail("betreten", errno);
     return true;
 }
 
@@ -278,6 +333,14 @@ void reportOptionFailure(const char* what) noexcept {
         std::fputs("?", stderr);
     }
     std::fputs("\n", stderr);
+}
+
+void reportOptionFailure(const std::exception& e) noexcept {
+    try {
+        reportOptionFailure(exceptionText(e).c_str());
+    } catch (...) {
+        reportOptionFailure(e.what());
+    }
 }
 
 std::optional<int> answerCommandLine(std::span<const std::string_view> args,

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "console/errno_text.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <ios>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+
+#include "console/errno_text.h"
 
 namespace tvx {
 namespace {
@@ -47,6 +52,28 @@ TEST(ErrnoText, EveryReasonIsGermanAndEachFaultHasOneWording) {
     }
     EXPECT_EQ(errnoText(EPROTO), "Systemfehler " + std::to_string(EPROTO) + ", EPROTO");
     EXPECT_EQ(errnoText(100000), "Systemfehler 100000");
+}
+
+// What a library call throws names its reason in the same words as a failed system call.
+TEST(ErrnoText, AnExceptionNamesASystemErrorAndALackOfMemoryByTheTable) {
+    const auto textOf = [](auto&& thrown) {
+        try {
+            throw thrown;
+        } catch (const std::exception& e) {
+            return exceptionText(e);
+        }
+    };
+    EXPECT_EQ(textOf(std::bad_alloc()), "nicht genug Speicher");
+    EXPECT_EQ(textOf(std::system_error(ENOSPC, std::generic_category(), "write")),
+              "der Datenträger ist voll");
+    EXPECT_EQ(textOf(std::system_error(EACCES, std::system_category())), "keine Berechtigung");
+    EXPECT_EQ(
+        textOf(std::filesystem::filesystem_error("x", std::make_error_code(std::errc::not_a_directory))),
+        "ein Pfadteil ist kein Verzeichnis");
+    // Another category's number is no errno value: its own text stays.
+    const std::system_error stream(std::make_error_code(std::io_errc::stream), "Strom");
+    EXPECT_EQ(textOf(stream), stream.what());
+    EXPECT_EQ(textOf(std::runtime_error("VERLAUF.CSV ist kaputt")), "VERLAUF.CSV ist kaputt");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -205,6 +207,41 @@ TEST(RecordFile, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(what, "Schreiben in F") << "the file the user knows, not the temporary one";
     EXPECT_EQ(test::fileBytes(path), old);
     EXPECT_EQ(leftovers(dir.path(), {"F"}), std::vector<std::string>{});
+}
+
+// A new file gets the mode a plain open would give it, whatever the temporary file had.
+TEST(RecordFile, ANewFileHasTheModeTheUmaskLeaves) {
+    TempDir dir;
+    for (const mode_t mask : {022, 027, 077}) {
+        const mode_t saved = ::umask(mask);
+        RecordFile(dir.path() / "F", 2).create({{1, 2}});
+        ::umask(saved);
+        EXPECT_EQ(modeOf(dir.path() / "F"), 0666u & ~mask) << std::oct << mask;
+    }
+}
+
+// A program killed in the middle of a whole-file write leaves its temporary file beside the
+// file, under the name the next start removes.
+TEST(RecordFile, TheTemporaryOfAWriteKilledHalfWayIsStale) {
+    TempDir dir;
+    const auto path = dir.path() / "F";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const struct rlimit noCore {}, small{100, 100};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        RecordFile(path, 2).create(std::vector<Bytes>(100, Bytes{2, 2}));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const std::vector<std::string> left = leftovers(dir.path(), {});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with("F" + std::string(kTemporaryMarker))) << left[0];
+    removeStaleTemporaries(dir.path(), {"F"});
+    EXPECT_EQ(leftovers(dir.path(), {}), std::vector<std::string>{});
 }
 
 TEST(RecordFile, StaleTemporariesGoAndNothingElse) {

@@ -75,6 +75,7 @@ TEST(FolderOption, IsTakenOutWhereverItStandsAndLeavesTheOtherArgumentsInOrder) 
         Words args;
         std::optional<std::string> folder;
         Words rest;
+        std::size_t operands = 0;  // the words of `rest` behind a "--"
     };
     const Case cases[] = {
         {{}, std::nullopt, {}},
@@ -87,13 +88,26 @@ TEST(FolderOption, IsTakenOutWhereverItStandsAndLeavesTheOtherArgumentsInOrder) 
         // The word after the option is the folder, whatever it looks like.
         {{"-C", "--help"}, "--help", {}},
         {{"--ordner", "-C"}, "-C", {}},
+        // getopt_long's conventions: the other options under their full names, joined short
+        // options, an abbreviation that fits one option only, an unknown option as it was given
+        // (once, however many letters it has), and "--" behind which no word is an option.
+        {{"-h"}, std::nullopt, {"--help"}},
+        {{"--verl", "m", "--all", "--o=d"}, "d", {"--verlauf", "m", "--alle"}},
+        {{"-hCdir"}, "dir", {"--help"}},
+        {{"--ver", "-xyz", "-hx"}, std::nullopt, {"--ver", "-xyz", "--help", "-hx"}},
+        {{"--help=x", "-", "--bogus"}, std::nullopt, {"--help=x", "-", "--bogus"}},
+        {{"--verlauf", "--", "-C", "x"}, std::nullopt, {"--verlauf", "-C", "x"}, 2},
+        {{"-C", "--", "--"}, "--", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
+        ::testing::internal::CaptureStderr();
         const std::optional<FolderOption> taken = takeFolderOption(c.args);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         ASSERT_TRUE(taken.has_value());
         EXPECT_EQ(taken->folder, c.folder);
         EXPECT_EQ(taken->otherArgs, c.rest);
+        EXPECT_EQ(taken->optionsEnd, c.rest.size() - c.operands);
     }
 }
 
@@ -118,6 +132,41 @@ TEST(FolderOption, AMissingEmptyOrSecondFolderIsRefusedWithOneLine) {
         const std::optional<FolderOption> taken = takeFolderOption(c.args);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
         EXPECT_FALSE(taken.has_value());
+    }
+}
+
+// The whole command line is checked before the folder is made, the history's --alle included.
+TEST(CommandLineAccepted, TakesWhatTheOptionsTakeAndRefusesTheRestWithOneLine) {
+    const std::string end = "\xE2\x80\x9C (siehe talvorex --help)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--verlauf", "--alle"}, ""},
+        {{"--verlauf", "M", "--alle"}, ""},
+        {{"--alle", "--verlauf", "g"}, "talvorex: unbekannte Option \xE2\x80\x9E--alle" + end},
+        {{"--verlauf", "--alle", "f", "--alle"}, ""},
+        {{"--verlauf", "--", "b"}, ""},
+        {{"--verlauf", "M", "--alle", "F"},
+         "talvorex: --verlauf nimmt höchstens eine Übungsart: M, F, B oder G.\n"},
+        {{"--verlauf", "MF"}, "talvorex: --verlauf kennt nur die Übungsarten M, F, B und G.\n"},
+        {{"--export", "--archiv"}, ""},
+        {{"--export", "--alle"}, "talvorex: --export nimmt keine weiteren Angaben außer --archiv.\n"},
+        {{"-h", "--version"}, ""},
+        {{"--", "--help"}, "talvorex: unerwartetes Argument \xE2\x80\x9E--help" + end},
+        {{"--verlauf", "--", "--alle"}, "talvorex: unerwartetes Argument \xE2\x80\x9E--alle" + end},
+        {{"-", "--help"}, "talvorex: unbekannte Option \xE2\x80\x9E-" + end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::optional<FolderOption> taken = takeFolderOption(c.args);
+        ASSERT_TRUE(taken.has_value());
+        ::testing::internal::CaptureStderr();
+        const bool accepted = commandLineAccepted(*taken);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(accepted, c.err.empty());
     }
 }
 
