@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tvx {
@@ -72,7 +74,19 @@ DrawingStrings drawingStrings(const Terminfo& ti) {
     d.autoMarginsOn = ti.text("smam");
     d.autoMargins = ti.flag("am");
     d.deferredWrap = ti.flag("xenl");
-    d.cursorTo = [&ti](int row, int column) { return ti.text("cup", row, column); };
+    d.cursorLeft = ti.text("cub1");
+    // Erased cells take the current background only where the terminal erases so.
+    if (ti.flag("bce") && ti.raw("ech") != nullptr) {
+        d.eraseCharacters = [&ti](int count) { return ti.text("ech", count); };
+        d.eraseToLineEnd = ti.text("el");
+    }
+    // Each place formatted once: tiparm looks its string up anew on every call.
+    d.cursorTo = [&ti, known = std::make_shared<std::unordered_map<int, std::string>>()](int row,
+                                                                                         int column) {
+        auto [at, added] = known->try_emplace(row * 4096 + column);
+        if (added) at->second = ti.text("cup", row, column);
+        return at->second;
+    };
     if (ti.raw("cuf") != nullptr) d.cursorRight = [&ti](int columns) { return ti.text("cuf", columns); };
     const bool ansi = ti.raw("setaf") != nullptr && ti.raw("setab") != nullptr;
     const bool pc = !ansi && ti.raw("setf") != nullptr && ti.raw("setb") != nullptr;
@@ -121,7 +135,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     modes_.emplace(in_->get());
     probeTerminal(termName);
     startScreen();
-    if (options_.handleSignals) crash_.emplace(in_->get(), out_->get(), modes_->shellModes(), leaveSequence(), sync_);
+    if (options_.handleSignals)
+        crash_.emplace(in_->get(), out_->get(), modes_->shellModes(), leaveSequence(), sync_);
     startClock();
     active_ = true;
 }
@@ -164,8 +179,6 @@ void TerminalBackend::probeTerminal(const char* termName) {
     if (queries.empty() || options_.queryTimeoutMs <= 0) return;
     const std::int64_t deadline = monotonicNs() + std::int64_t{options_.queryTimeoutMs} * 1'000'000;
     if (!writeAll(out_->get(), queries, deadline)) return;
-    readInput();
-    reply_ = parseTerminalReply(input_);
     while (!reply_.complete) {
         const std::int64_t left = deadline - monotonicNs();
         if (left <= 0) break;
@@ -197,12 +210,15 @@ void TerminalBackend::startClock() {
 }
 
 // The alternate screen and the keypad in application mode.
-std::string TerminalBackend::enterSequence() const { return terminfo_->text("smcup") + terminfo_->text("smkx"); }
+std::string TerminalBackend::enterSequence() const {
+    return terminfo_->text("smcup") + terminfo_->text("smkx");
+}
 
 // The terminal's colours and attributes, a visible cursor, the keypad as it was and the main
 // screen; a terminal without one keeps the picture, with the cursor below it.
 std::string TerminalBackend::leaveSequence() const {
-    std::string leave = terminfo_->text("op") + strings_.resetAttributes + strings_.showCursor + terminfo_->text("rmkx");
+    std::string leave =
+        terminfo_->text("op") + strings_.resetAttributes + strings_.showCursor + terminfo_->text("rmkx");
     const std::string mainScreen = terminfo_->text("rmcup");
     return leave + (mainScreen.empty() ? terminfo_->text("cup", rows_ - 1, 0) : mainScreen);
 }
@@ -352,8 +368,10 @@ void TerminalBackend::draw() {
     const bool cursorVisible = shown_->cursorVisible();
     body_.clear();
     if (!cursorVisible) painter_->cursor(body_, false);
-    if (all) painter_->clear(body_);
-    painter_->paint(body_, *shown_, all ? nullptr : &*given_, top, left);
+    static const TextScreen blank;
+    const TextScreen* before = all ? nullptr : &*given_;
+    if (all && painter_->clear(body_)) before = &blank;
+    painter_->paint(body_, *shown_, before, top, left);
     if (cursorVisible) {
         painter_->moveTo(body_, top + shown_->cursorRow() - 1, left + shown_->cursorColumn() - 1);
         painter_->cursor(body_, true);
@@ -409,7 +427,7 @@ bool TerminalBackend::answerMayFollow() {
     return answerPending_ && lateAnswersUntilNs_ != 0;
 }
 
-// True when input comes within `ns`; a signal ends the wait early.
+// True when input comes within `ns` (0: is there now); a signal ends the wait early.
 bool TerminalBackend::inputWithin(std::int64_t ns) {
     pollfd fds[2] = {{in_->get(), POLLIN, 0}, {wakeDescriptor(), POLLIN, 0}};
     const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>((ns + 999'999) / 1'000'000));
@@ -417,7 +435,9 @@ bool TerminalBackend::inputWithin(std::int64_t ns) {
 }
 
 void TerminalBackend::readAvailableKeys(std::deque<std::uint8_t>& keys) {
-    readInput();
+    // A read that finds nothing waits for the terminal's own buffers to be pushed through:
+    // only what the wait or a glance says is there is read.
+    if (std::exchange(inputReadable_, false) || inputWithin(0)) readInput();
     takeInput(&keys, false);
     while (!input_.empty() && !answerMayFollow()) {
         if (inputWithin(kEscapeDelayNs) && readInput())
@@ -520,6 +540,7 @@ void TerminalBackend::block(std::int64_t deadlineNs, bool wantInput) {
         return;
     }
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hangUp();
+    inputReadable_ = (fds[0].revents & POLLIN) != 0;
     if (wake < n && wake != timer && (fds[wake].revents & POLLIN)) wakeReadable_ = true;
     if (timer < n && (fds[timer].revents & POLLIN)) {
         std::uint64_t expirations = 0;

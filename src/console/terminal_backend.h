@@ -182,6 +182,7 @@ private:
     bool pictureNotice_ = false;  // the too-small notice stands for the picture or the one to come
     bool askedForSize_ = false;
     bool wakeReadable_ = false;
+    bool inputReadable_ = false;  // the last wait saw input
     std::int64_t armedNs_ = -1;
     std::optional<int> consoleLeds_;  // the Linux console's keyboard flags before we started
     std::uint64_t seedCounter_ = 0;

@@ -139,17 +139,37 @@ constexpr KeyMeaning keypad(char character, int second) {
 constexpr int kF1 = key::kF1, kF11 = 133, kF12 = 134, kKeypadFive = 76;
 
 constexpr TerminfoKey kTerminfoKeys[] = {
-    {"kcuu1", named(key::kUp)},     {"kcud1", named(key::kDown)},   {"kcub1", named(key::kLeft)},
-    {"kcuf1", named(key::kRight)},  {"khome", named(key::kHome)},   {"kend", named(key::kEnd)},
-    {"kpp", named(key::kPgUp)},     {"knp", named(key::kPgDn)},     {"kich1", named(key::kIns)},
-    {"kdch1", named(key::kDel)},    {"kf1", named(kF1)},            {"kf2", named(kF1 + 1)},
-    {"kf3", named(kF1 + 2)},        {"kf4", named(kF1 + 3)},        {"kf5", named(kF1 + 4)},
-    {"kf6", named(kF1 + 5)},        {"kf7", named(kF1 + 6)},        {"kf8", named(kF1 + 7)},
-    {"kf9", named(kF1 + 8)},        {"kf10", named(kF1 + 9)},       {"kf11", named(kF11)},
-    {"kf12", named(kF12)},          {"kHOM", named(key::kHome)},    {"kEND", named(key::kEnd)},
+    {"kcuu1", named(key::kUp)},
+    {"kcud1", named(key::kDown)},
+    {"kcub1", named(key::kLeft)},
+    {"kcuf1", named(key::kRight)},
+    {"khome", named(key::kHome)},
+    {"kend", named(key::kEnd)},
+    {"kpp", named(key::kPgUp)},
+    {"knp", named(key::kPgDn)},
+    {"kich1", named(key::kIns)},
+    {"kdch1", named(key::kDel)},
+    {"kf1", named(kF1)},
+    {"kf2", named(kF1 + 1)},
+    {"kf3", named(kF1 + 2)},
+    {"kf4", named(kF1 + 3)},
+    {"kf5", named(kF1 + 4)},
+    {"kf6", named(kF1 + 5)},
+    {"kf7", named(kF1 + 6)},
+    {"kf8", named(kF1 + 7)},
+    {"kf9", named(kF1 + 8)},
+    {"kf10", named(kF1 + 9)},
+    {"kf11", named(kF11)},
+    {"kf12", named(kF12)},
+    {"kHOM", named(key::kHome)},
+    {"kEND", named(key::kEnd)},
     // The keypad keys terminfo names deliver digits while NumLock is on.
-    {"ka1", keypad('7', key::kHome)}, {"ka3", keypad('9', key::kPgUp)}, {"kb2", keypad('5', kKeypadFive)},
-    {"kc1", keypad('1', key::kEnd)},  {"kc3", keypad('3', key::kPgDn)}, {"kent", keypad('\r', 0)},
+    {"ka1", keypad('7', key::kHome)},
+    {"ka3", keypad('9', key::kPgUp)},
+    {"kb2", keypad('5', kKeypadFive)},
+    {"kc1", keypad('1', key::kEnd)},
+    {"kc3", keypad('3', key::kPgDn)},
+    {"kent", keypad('\r', 0)},
     {"kbs", keypad('\b', 0)},
 };
 
@@ -174,24 +194,52 @@ constexpr Sequence kKeypad[] = {
 
 constexpr Sequence kCommon[] = {
     // The cursor keys in normal and in application mode.
-    {"\033[A", named(key::kUp)}, {"\033[B", named(key::kDown)}, {"\033[C", named(key::kRight)},
-    {"\033[D", named(key::kLeft)}, {"\033OA", named(key::kUp)}, {"\033OB", named(key::kDown)},
-    {"\033OC", named(key::kRight)}, {"\033OD", named(key::kLeft)},
+    {"\033[A", named(key::kUp)},
+    {"\033[B", named(key::kDown)},
+    {"\033[C", named(key::kRight)},
+    {"\033[D", named(key::kLeft)},
+    {"\033OA", named(key::kUp)},
+    {"\033OB", named(key::kDown)},
+    {"\033OC", named(key::kRight)},
+    {"\033OD", named(key::kLeft)},
     // Home and End as xterm, the VT220 and rxvt send them; the editing keys.
-    {"\033[H", named(key::kHome)}, {"\033[F", named(key::kEnd)}, {"\033OH", named(key::kHome)},
-    {"\033OF", named(key::kEnd)}, {"\033[1~", named(key::kHome)}, {"\033[4~", named(key::kEnd)},
-    {"\033[7~", named(key::kHome)}, {"\033[8~", named(key::kEnd)}, {"\033[2~", named(key::kIns)},
-    {"\033[3~", named(key::kDel)}, {"\033[5~", named(key::kPgUp)}, {"\033[6~", named(key::kPgDn)},
+    {"\033[H", named(key::kHome)},
+    {"\033[F", named(key::kEnd)},
+    {"\033OH", named(key::kHome)},
+    {"\033OF", named(key::kEnd)},
+    {"\033[1~", named(key::kHome)},
+    {"\033[4~", named(key::kEnd)},
+    {"\033[7~", named(key::kHome)},
+    {"\033[8~", named(key::kEnd)},
+    {"\033[2~", named(key::kIns)},
+    {"\033[3~", named(key::kDel)},
+    {"\033[5~", named(key::kPgUp)},
+    {"\033[6~", named(key::kPgDn)},
     // F1 to F12: VT100 and xterm, rxvt and older xterms, the Linux console.
-    {"\033OP", named(kF1)}, {"\033OQ", named(kF1 + 1)}, {"\033OR", named(kF1 + 2)},
-    {"\033OS", named(kF1 + 3)}, {"\033[11~", named(kF1)}, {"\033[12~", named(kF1 + 1)},
-    {"\033[13~", named(kF1 + 2)}, {"\033[14~", named(kF1 + 3)}, {"\033[15~", named(kF1 + 4)},
-    {"\033[17~", named(kF1 + 5)}, {"\033[18~", named(kF1 + 6)}, {"\033[19~", named(kF1 + 7)},
-    {"\033[20~", named(kF1 + 8)}, {"\033[21~", named(kF1 + 9)}, {"\033[23~", named(kF11)},
-    {"\033[24~", named(kF12)}, {"\033[[A", named(kF1)}, {"\033[[B", named(kF1 + 1)},
-    {"\033[[C", named(kF1 + 2)}, {"\033[[D", named(kF1 + 3)}, {"\033[[E", named(kF1 + 4)},
+    {"\033OP", named(kF1)},
+    {"\033OQ", named(kF1 + 1)},
+    {"\033OR", named(kF1 + 2)},
+    {"\033OS", named(kF1 + 3)},
+    {"\033[11~", named(kF1)},
+    {"\033[12~", named(kF1 + 1)},
+    {"\033[13~", named(kF1 + 2)},
+    {"\033[14~", named(kF1 + 3)},
+    {"\033[15~", named(kF1 + 4)},
+    {"\033[17~", named(kF1 + 5)},
+    {"\033[18~", named(kF1 + 6)},
+    {"\033[19~", named(kF1 + 7)},
+    {"\033[20~", named(kF1 + 8)},
+    {"\033[21~", named(kF1 + 9)},
+    {"\033[23~", named(kF11)},
+    {"\033[24~", named(kF12)},
+    {"\033[[A", named(kF1)},
+    {"\033[[B", named(kF1 + 1)},
+    {"\033[[C", named(kF1 + 2)},
+    {"\033[[D", named(kF1 + 3)},
+    {"\033[[E", named(kF1 + 4)},
     // The keypad's 5 without NumLock: xterm in normal and application mode, the Linux console.
-    {"\033[E", keypad('5', kKeypadFive)}, {"\033OE", keypad('5', kKeypadFive)},
+    {"\033[E", keypad('5', kKeypadFive)},
+    {"\033OE", keypad('5', kKeypadFive)},
     {"\033[G", keypad('5', kKeypadFive)},
 };
 
@@ -237,7 +285,7 @@ PcKey asciiKey(std::uint8_t c) {
 // no character is dropped on its own, so what follows it is read afresh.
 InputPiece utf8Piece(std::string_view in, bool timedOut) {
     const auto lead = static_cast<std::uint8_t>(in[0]);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
                                : lead >= 0xE0 && lead <= 0xEF ? 3
                                : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                               : 0;

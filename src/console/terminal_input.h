@@ -27,8 +27,8 @@ struct TerminalReply {
     int areaWidth = 0, areaHeight = 0;  // the text area in pixels (CSI 14 t), 0 unknown
     // The largest sixel image the terminal draws (XTSMGRAPHICS), 0 unknown.
     int sixelMaxWidth = 0, sixelMaxHeight = 0;
-    std::string typedAhead;             // what came besides the answers: keys typed before the start
-    std::string unfinished;             // the start of an answer still arriving
+    std::string typedAhead;  // what came besides the answers: keys typed before the start
+    std::string unfinished;  // the start of an answer still arriving
 };
 TerminalReply parseTerminalReply(std::string_view received);
 

@@ -19,6 +19,12 @@ constexpr short kAnsiForPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // over with a cursor movement when there are at most this many, all in the attributes the
 // terminal has: a movement costs as many bytes.
 constexpr int kShortGap = 4;
+// Blanks are erased rather than written from this many on: the erase and the movement past
+// them cost as many bytes. To the line's end no movement follows.
+constexpr int kErasedBlanks = 9;
+constexpr int kErasedLineEnd = 4;
+
+bool isBlank(const Cell& c) { return c.ch == ' ' || c.ch == 0; }
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -69,10 +75,11 @@ void CellPainter::forget(bool cursorVisibilityToo) {
     if (cursorVisibilityToo) cursorVisible_.reset();
 }
 
-void CellPainter::clear(std::string& out) {
+bool CellPainter::clear(std::string& out) {
     setPen(out, penFor(Cell{}));
     out += s_.clear;
     row_ = column_ = 0;
+    return s_.colours == 0 || s_.eraseCharacters != nullptr;
 }
 
 void CellPainter::moveTo(std::string& out, int row, int column) {
@@ -81,6 +88,12 @@ void CellPainter::moveTo(std::string& out, int row, int column) {
     if (row == row_ && column_ >= 0 && column > column_ && s_.cursorRight) {
         std::string right = s_.cursorRight(column - column_);
         if (!right.empty() && right.size() < move.size()) move = std::move(right);
+    }
+    const int back = row == row_ && column_ >= 0 ? column_ - column : 0;
+    if (back > 0 && !s_.cursorLeft.empty() &&
+        s_.cursorLeft.size() * static_cast<std::size_t>(back) < move.size()) {
+        move.clear();
+        for (int i = 0; i < back; ++i) move += s_.cursorLeft;
     }
     out += move;
     row_ = row;
@@ -133,7 +146,8 @@ void CellPainter::put(std::string& out, const Cell& cell) {
     const bool lastCell = row_ == rows_ - 1 && column_ == columns_ - 1;
     if (lastCell && s_.autoMargins && !s_.deferredWrap) {
         // Writing it would scroll the terminal; without margins to switch off it stays unwritten.
-        if (!s_.autoMarginsOff.empty()) out += s_.autoMarginsOff + std::string(glyphs_[cell.ch]) + s_.autoMarginsOn;
+        if (!s_.autoMarginsOff.empty())
+            out += s_.autoMarginsOff + std::string(glyphs_[cell.ch]) + s_.autoMarginsOn;
     } else {
         out += glyphs_[cell.ch];
     }
@@ -150,16 +164,40 @@ void CellPainter::paintRow(std::string& out, const Cell* now, const Cell* before
             for (int g = col - gap; g < col; ++g) put(out, now[g]);
         else
             moveTo(out, row, left + col);
+        if (const int blanks = blanksToErase(now, col, left); blanks > 0) {
+            erase(out, now[col], blanks, left + col + blanks == columns_);
+            col += blanks - 1;
+            continue;
+        }
         put(out, now[col]);
     }
 }
 
-void CellPainter::paint(std::string& out, const TextScreen& now, const TextScreen* before, int top, int left) {
+// The blanks from `col` on in its colours, when there are enough to erase rather than write.
+int CellPainter::blanksToErase(const Cell* now, int col, int left) const {
+    if (!s_.eraseCharacters || !isBlank(now[col])) return 0;
+    int end = col + 1;
+    while (end < kScreenColumns && isBlank(now[end]) && now[end].fg == now[col].fg &&
+           now[end].bg == now[col].bg)
+        ++end;
+    const bool toLineEnd = left + end == columns_ && !s_.eraseToLineEnd.empty();
+    return end - col >= (toLineEnd ? kErasedLineEnd : kErasedBlanks) ? end - col : 0;
+}
+
+// Erasing leaves the cursor where it is.
+void CellPainter::erase(std::string& out, const Cell& cell, int count, bool toLineEnd) {
+    setPen(out, penFor(cell));
+    out += toLineEnd && !s_.eraseToLineEnd.empty() ? s_.eraseToLineEnd : s_.eraseCharacters(count);
+}
+
+void CellPainter::paint(std::string& out, const TextScreen& now, const TextScreen* before, int top,
+                        int left) {
     static_assert(sizeof(Cell) == 3, "cells compare as bytes");
     for (int r = 1; r <= kScreenRows; ++r) {
         const Cell* nowRow = &now.cell(1, r);
         const Cell* beforeRow = before != nullptr ? &before->cell(1, r) : nullptr;
-        if (beforeRow != nullptr && std::memcmp(nowRow, beforeRow, sizeof(Cell) * kScreenColumns) == 0) continue;
+        if (beforeRow != nullptr && std::memcmp(nowRow, beforeRow, sizeof(Cell) * kScreenColumns) == 0)
+            continue;
         paintRow(out, nowRow, beforeRow, top + r - 1, left);
     }
 }

@@ -29,9 +29,7 @@ CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours);
 class GlyphTable {
 public:
     explicit GlyphTable(bool utf8);
-    std::string_view operator[](std::uint8_t code) const {
-        return {bytes_[code].data(), sizes_[code]};
-    }
+    std::string_view operator[](std::uint8_t code) const { return {bytes_[code].data(), sizes_[code]}; }
 
 private:
     std::array<std::array<char, 8>, 256> bytes_{};
@@ -50,7 +48,11 @@ struct DrawingStrings {
     std::array<std::string, 8> background;
     std::function<std::string(int row, int column)> cursorTo;  // 0-based
     std::function<std::string(int columns)> cursorRight;       // empty: the terminal has none
-    int colours = 0;  // 0: no colours to use; reverse video stands for a background
+    std::string cursorLeft;                                    // one column; empty: none
+    // Erasing blanks in the current colours (only where the terminal erases so: bce).
+    std::function<std::string(int count)> eraseCharacters;  // empty: not to be used
+    std::string eraseToLineEnd;
+    int colours = 0;           // 0: no colours to use; reverse video stands for a background
     bool autoMargins = true;   // writing the last column moves the cursor on (am)
     bool deferredWrap = true;  // ... only with the next character (xenl), so the last cell is safe
 };
@@ -66,8 +68,9 @@ public:
     }
     // Bytes went to the terminal past the painter: its attributes and cursor are not known.
     void forget(bool cursorVisibilityToo = false);
-    // Blanks the terminal in white on black; the cursor goes home.
-    void clear(std::string& out);
+    // Blanks the terminal in white on black; the cursor goes home. True when the terminal then
+    // shows what a blank screen's cells are, so that only other cells need writing.
+    bool clear(std::string& out);
     void moveTo(std::string& out, int row, int column);  // 0-based terminal position
     // Text in white on black at the cursor, `width` columns wide.
     void text(std::string& out, std::string_view bytes, int width);
@@ -85,6 +88,8 @@ private:
     Pen penFor(const Cell& cell) const;
     void setPen(std::string& out, const Pen& pen);
     void put(std::string& out, const Cell& cell);
+    int blanksToErase(const Cell* now, int col, int left) const;
+    void erase(std::string& out, const Cell& cell, int count, bool toLineEnd);
     void paintRow(std::string& out, const Cell* now, const Cell* before, int row, int left);
 
     const DrawingStrings& s_;

@@ -219,7 +219,8 @@ std::string sixelImage(const ColourImage& image, const Picture& pic) {
     sixel_dither_set_palette(dither, palette.data());
     sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
     sixel_output_set_palette_type(output, SIXEL_PALETTETYPE_RGB);
-    if (!SIXEL_SUCCEEDED(sixel_encode(pixels.data(), image.width, image.height, 8, dither, output))) return {};
+    if (!SIXEL_SUCCEEDED(sixel_encode(pixels.data(), image.width, image.height, 8, dither, output)))
+        return {};
     return out;
 }
 
@@ -348,7 +349,8 @@ void TerminalBackend::showPicture(const Picture& picture) {
     if (!picture_) {
         picture_.reset(new PictureState);
         picture_->learnFromEnvironment(options_.termName, strings_.colours);
-        picture_->pixelMode = chafaMode(choosePictureProtocol(reply_, inMultiplexer_, picture_->environmentGuess));
+        picture_->pixelMode =
+            chafaMode(choosePictureProtocol(reply_, inMultiplexer_, picture_->environmentGuess));
     }
     // The first picture starts on a cleared terminal without a cursor.
     if (!picture_->shown) clearTerminal();
@@ -370,7 +372,8 @@ void TerminalBackend::showPictureNotice() {
 
 void TerminalBackend::answersCameLate() {
     if (!picture_) return;  // the first picture will see them
-    picture_->pixelMode = chafaMode(choosePictureProtocol(reply_, inMultiplexer_, picture_->environmentGuess));
+    picture_->pixelMode =
+        chafaMode(choosePictureProtocol(reply_, inMultiplexer_, picture_->environmentGuess));
     redrawPicture();
 }
 
@@ -391,9 +394,9 @@ TerminalBackend::CellSize TerminalBackend::pictureCellSize() const {
 bool TerminalBackend::drawSixelPicture(CellSize cell) {
     const Picture& pic = picture_->picture;
     const bool told = reply_.sixelMaxWidth > 0 && reply_.sixelMaxHeight > 0;
-    const PictureLayout layout = pictureLayoutFor(columns_, rows_, cell.width, cell.height, true, pic.width,
-                                                  pic.height, told ? reply_.sixelMaxWidth : kDefaultSixelLimit,
-                                                  told ? reply_.sixelMaxHeight : kDefaultSixelLimit);
+    const PictureLayout layout = pictureLayoutFor(
+        columns_, rows_, cell.width, cell.height, true, pic.width, pic.height,
+        told ? reply_.sixelMaxWidth : kDefaultSixelLimit, told ? reply_.sixelMaxHeight : kDefaultSixelLimit);
     if (!pixelPictureLargeEnough(layout, cell.width, cell.height, pic.width, pic.height)) return false;
     const std::string sixel = sixelImage(
         colourImage(pic, layout, layout.columns * cell.width, layout.rows * cell.height, false), pic);
@@ -437,7 +440,8 @@ std::string TerminalBackend::symbolRows(const PictureLayout& layout, std::string
     for (const PictureTextCell& c : pictureTextCells(pic, layout)) {
         std::string& w = written[static_cast<std::size_t>(c.row)];
         w += cursorTo(layout.row + c.row, layout.column + c.column);
-        w += cellColours(pic.palette[static_cast<std::size_t>(c.colour & 0x0F)], pic.palette[0], p.canvasMode);
+        w +=
+            cellColours(pic.palette[static_cast<std::size_t>(c.colour & 0x0F)], pic.palette[0], p.canvasMode);
         appendUtf8(w, kCp437ToUnicode[c.ch]);
     }
     std::string out;
@@ -494,7 +498,8 @@ void TerminalBackend::drawPicture() {
                                  image.height, image.width * 4);
     const Printed printed(chafa_canvas_print(p.canvas.get(), p.termInfo.get()));
     const std::string_view text(printed->str, printed->len);
-    std::string out = pixels ? cursorTo(layout.row, layout.column) + std::string(text) : symbolRows(layout, text);
+    std::string out =
+        pixels ? cursorTo(layout.row, layout.column) + std::string(text) : symbolRows(layout, text);
     out += "\033[0m";
     writePictureFrame(out);
 }

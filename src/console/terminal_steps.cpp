@@ -49,7 +49,8 @@ void onSuspend(int) {
 }
 
 struct sigaction install(int sig, void (*handler)(int), int flags) {
-    struct sigaction sa {}, before {};
+    struct sigaction sa {
+    }, before{};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = flags;
@@ -103,8 +104,9 @@ bool waitUntilWritable(int fd, std::int64_t& deadlineNs, bool& signalled) {
     const std::int64_t left = deadlineNs < 0 ? -1 : deadlineNs - monotonicNs();
     if (deadlineNs >= 0 && left <= 0) return false;
     pollfd fds[2] = {{fd, POLLOUT, 0}, {g_wakeRead, POLLIN, 0}};
-    const int r = ::poll(fds, g_wakeRead >= 0 ? 2 : 1,
-                         left < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 1000)));
+    const int r =
+        ::poll(fds, g_wakeRead >= 0 ? 2 : 1,
+               left < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 1000)));
     if (r < 0 && errno != EINTR) return false;
     if (r > 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
     // A signal's wake-up byte; what it reported stays in its flags for the program.
@@ -208,7 +210,8 @@ void SignalHandlers::stopForSuspend() {
 
 TerminalDescriptor::TerminalDescriptor(int fd) {
     char name[256];
-    struct stat given {}, opened {};
+    struct stat given {
+    }, opened{};
     if (::ttyname_r(fd, name, sizeof name) == 0 && ::fstat(fd, &given) == 0) {
         UniqueFd own(::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         if (own && ::fstat(own.get(), &opened) == 0 && opened.st_rdev == given.st_rdev) {
@@ -262,7 +265,8 @@ void ScreenSession::leave(std::string_view bytes, std::int64_t deadlineNs) {
     writeAll(fd_, bytes, deadlineNs);
 }
 
-CrashRestore::CrashRestore(int inFd, int outFd, const struct termios* shell, std::string_view leave, bool sync) {
+CrashRestore::CrashRestore(int inFd, int outFd, const struct termios* shell, std::string_view leave,
+                           bool sync) {
     g_crash.inFd = inFd;
     g_crash.outFd = outFd;
     g_crash.haveModes = shell != nullptr;
@@ -277,7 +281,8 @@ CrashRestore::CrashRestore(int inFd, int outFd, const struct termios* shell, std
 
 CrashRestore::~CrashRestore() {
     g_crash.armed = 0;
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) ::sigaction(kCrashSignals[i], &g_crashSaved[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        ::sigaction(kCrashSignals[i], &g_crashSaved[i], nullptr);
 }
 
 void CrashRestore::syncKnown() { g_crash.endSync = 1; }

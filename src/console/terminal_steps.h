@@ -22,12 +22,12 @@ namespace tvx {
 std::int64_t monotonicNs();
 
 // What the signal handlers have recorded; the handlers only record and wake the wait.
-int endSignalCaught();    // the first of SIGINT, SIGQUIT, SIGTERM and SIGHUP, 0 none
-void clearEndSignal();    // a terminal of its own starts without an end asked for
-void askToEnd(int sig);   // as if it had come: the terminal has gone
-bool takeResize();        // a SIGWINCH came since the last call
-bool takeSuspend();       // a SIGTSTP came since the last call
-int wakeDescriptor();     // readable after a signal, -1 without handlers
+int endSignalCaught();   // the first of SIGINT, SIGQUIT, SIGTERM and SIGHUP, 0 none
+void clearEndSignal();   // a terminal of its own starts without an end asked for
+void askToEnd(int sig);  // as if it had come: the terminal has gone
+bool takeResize();       // a SIGWINCH came since the last call
+bool takeSuspend();      // a SIGTSTP came since the last call
+int wakeDescriptor();    // readable after a signal, -1 without handlers
 void drainWakeups();
 
 // Writes all of `bytes` to the non-blocking `fd`, waiting without CPU while the terminal takes
@@ -88,7 +88,8 @@ public:
 private:
     int fd_;
     bool known_ = false;
-    struct termios shell_ {}, program_{};
+    struct termios shell_ {
+    }, program_{};
 };
 
 // The program's own screen (the alternate screen, the keypad in application mode), entered

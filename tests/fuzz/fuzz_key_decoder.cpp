@@ -53,8 +53,10 @@ std::string decodeAll(std::string_view in, bool numLock, bool utf8) {
         require(p.length >= 1 && p.length <= in.size() - at, "a piece of no byte or beyond the input");
         require(p.kind == InputPiece::Kind::Key || p.key.count == 0, "keys from what is no key");
         require(p.key.count >= 0 && p.key.count <= 2, "a key with more than two codes");
-        if (p.key.count == 2) require(p.key.codes[0] == 0 && p.key.codes[1] != 0, "two codes that are no extended key");
-        for (int i = 0; i < p.key.count; ++i) codes += static_cast<char>(p.key.codes[static_cast<std::size_t>(i)]);
+        if (p.key.count == 2)
+            require(p.key.codes[0] == 0 && p.key.codes[1] != 0, "two codes that are no extended key");
+        for (int i = 0; i < p.key.count; ++i)
+            codes += static_cast<char>(p.key.codes[static_cast<std::size_t>(i)]);
         at += p.length;
     }
     return codes;
