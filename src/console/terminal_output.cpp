@@ -76,7 +76,18 @@ void CellPainter::forget(bool cursorVisibilityToo) {
 }
 
 bool CellPainter::clear(std::string& out) {
-    setPen(out, penFor(Cell{}));
+    const Pen blank = penFor(Cell{});
+    setPen(out, blank);
+    if (s_.clear.empty()) {
+        // A terminal that cannot clear gets blanks, all but the last cell, which would scroll.
+        for (int r = 0; r < rows_; ++r) {
+            moveTo(out, r, 0);
+            out.append(static_cast<std::size_t>(r == rows_ - 1 ? columns_ - 1 : columns_), ' ');
+            column_ = -1;
+        }
+        moveTo(out, 0, 0);
+        return true;
+    }
     out += s_.clear;
     row_ = column_ = 0;
     return s_.colours == 0 || s_.eraseCharacters != nullptr;

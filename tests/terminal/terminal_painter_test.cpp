@@ -85,6 +85,43 @@ TEST(TerminalPainter, OnlyTheChangedCellsAreWrittenAndTheCursorMovesTheShortestW
     EXPECT_EQ(r.change(blank, with(blank, 1, 1, 'x', 7, 0), 3, 10), "<3,10>0F7B0x");
 }
 
+// Where the terminal erases in the current colours, long runs of blanks are erased, to the
+// line's end where the screen reaches it; a cleared terminal then needs only its other cells.
+TEST(TerminalPainter, BlanksAreErasedWhereTheTerminalErasesInItsColours) {
+    TextScreen before;
+    before.gotoXY(1, 2);
+    before.write(std::string(80, 'x'));
+    TextScreen now = before;
+    now.gotoXY(3, 2);
+    now.setBackground(1);
+    now.write(std::string(12, ' ') + "y" + std::string(3, ' '));
+    now.setBackground(0);
+    now.write(std::string(62, ' '));
+    Painted plain(256);
+    const std::string written = plain.change(before, now);
+    EXPECT_EQ(written, "<1,2>0F7B4" + std::string(12, ' ') + "y   B0" + std::string(62, ' '));
+    Painted erasing(256);
+    erasing.strings.eraseCharacters = [](int count) { return "X" + std::to_string(count); };
+    erasing.strings.eraseToLineEnd = "K";
+    EXPECT_EQ(erasing.change(before, now), "<1,2>0F7B4X12>12y   B0K");
+    // Off the terminal's right edge no line end is erased: the screen does not reach it.
+    Painted centred(256, 25, 100);
+    centred.strings.eraseCharacters = erasing.strings.eraseCharacters;
+    centred.strings.eraseToLineEnd = "K";
+    EXPECT_EQ(centred.change(before, now, 0, 10), "<1,12>0F7B4X12>12y   B0X62");
+    std::string cleared;
+    EXPECT_TRUE(erasing.painter.clear(cleared));
+    EXPECT_FALSE(plain.painter.clear(cleared)) << "the cleared cells have the terminal's own colours";
+    Painted none(0);
+    EXPECT_TRUE(none.painter.clear(cleared));
+    // Without a string to clear with, the terminal is written blank, the last cell left alone.
+    Painted noClear(256, 2, 3);
+    noClear.strings.clear.clear();
+    std::string blanked;
+    EXPECT_TRUE(noClear.painter.clear(blanked));
+    EXPECT_EQ(blanked, "0F7B0<0,0>   <1,0>  <0,0>");
+}
+
 // Eight colours show a bright foreground in bold; bold goes off only by resetting all, after
 // which the colours are set again. Without colours a background shows as reverse video.
 TEST(TerminalPainter, AttributesAreSwitchedAsTheTerminalHasThem) {

@@ -83,6 +83,35 @@ TEST(TerminalTypes, EveryCellReachesTerminalsOfEightColoursOfNoneAndTheLinuxCons
     }
 }
 
+// Line input: each digit echoed, then taken back with Backspace; the terminal's cursor stands
+// where the screen's does after each frame, whichever way the terminal moves it back.
+TEST(TerminalTypes, TheCursorFollowsAnEchoAndABackspace) {
+    for (const char* term : {"xterm-256color", "linux", "vt100"}) {
+        SCOPED_TRACE(term);
+        PseudoTerminal pty(25, 80);
+        TerminalBackend backend({pty.slave(), pty.slave(), term, false, 0});
+        TextScreen s;
+        s.setCursorShape(7, 7);
+        s.gotoXY(57, 19);
+        for (const char* step : {"5", "\b", "1", "2", "\b", "\b"}) {
+            SCOPED_TRACE(step);
+            if (step[0] == '\b') {
+                s.gotoXY(s.whereX() - 1, s.whereY());
+                s.writeChar(' ');
+                s.gotoXY(s.whereX() - 1, s.whereY());
+            } else {
+                s.write(step);
+            }
+            backend.present(s);
+            pty.settle();
+            EXPECT_EQ(pty.cursor().col + 1, s.cursorColumn());
+            EXPECT_EQ(pty.cursor().row + 1, s.cursorRow());
+            EXPECT_TRUE(shows(pty, s, std::string(term) == "vt100" ? 0 : 8));
+        }
+        backend.restore();
+    }
+}
+
 // The Linux console has no alternate screen: the program's screen stays, and the cursor goes
 // below it, visible. A terminal with one gets its own screen and cursor back.
 TEST(TerminalTypes, LeavingPutsTheCursorBelowWhereThereIsNoAlternateScreen) {
