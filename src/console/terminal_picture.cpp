@@ -6,7 +6,6 @@
 // The picture is written straight to the terminal, past the cells; taking the picture away
 // clears the terminal for real, so the next present draws every cell.
 #include <chafa.h>
-#include <langinfo.h>
 #include <sixel.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -321,7 +320,7 @@ bool TerminalBackend::picturesPossible() const {
     if (!active_ || hungUp_) return false;
     if (strings_.colours < 8) return false;
     // Symbols need a terminal that takes UTF-8.
-    return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    return utf8_;
 }
 
 bool TerminalBackend::canShowPictures() { return picturesPossible() && fits(); }
