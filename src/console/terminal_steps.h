@@ -102,7 +102,7 @@ public:
     ScreenSession(const ScreenSession&) = delete;
     ScreenSession& operator=(const ScreenSession&) = delete;
     static constexpr std::int64_t kRestoreBoundNs = 500'000'000;
-    // False when the terminal took the entering bytes not: it has gone.
+    // False when the terminal did not take the bytes: it has gone.
     bool enter();
     void leave(std::string_view bytes, std::int64_t deadlineNs);
 
