@@ -50,11 +50,15 @@ int indexOf(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed
                 if ((got.attrs.reverse != 0) != (want.bg != 0)) return failure() << "reverse video differs";
                 continue;
             }
-            const CursesColour colour = cursesColourFor(want.fg, want.bg, colours);
-            if (indexOf(got.fg) != colour.fg || indexOf(got.bg) != colour.bg)
-                return failure() << indexOf(got.fg) << " on " << indexOf(got.bg) << " instead of "
-                                 << colour.fg << " on " << colour.bg;
-            if ((got.attrs.bold != 0) != colour.bold) return failure() << "bold differs";
+            // The PC's blue, cyan, red and brown are ANSI 4, 6, 1 and 3; the bright ones 8 on, or
+            // bold on eight colours.
+            constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+            const bool bright = want.fg >= 8, bold = bright && colours < 16;
+            const int fg = kAnsi[want.fg & 7] + (bright && !bold ? 8 : 0), bg = kAnsi[want.bg & 7];
+            if (indexOf(got.fg) != fg || indexOf(got.bg) != bg)
+                return failure() << indexOf(got.fg) << " on " << indexOf(got.bg) << " instead of " << fg
+                                 << " on " << bg;
+            if ((got.attrs.bold != 0) != bold) return failure() << "bold differs";
         }
     return ::testing::AssertionSuccess();
 }
