@@ -2,7 +2,7 @@
 // The console: screen, keyboard, clock, random generator and the way out on a signal.
 //
 // The program above this layer sees only Console. A Backend supplies what needs the outside
-// world: the terminal (ncursesw) in the product, a virtual one in the tests.
+// world: the terminal (its terminfo entry) in the product, a virtual one in the tests.
 #pragma once
 
 #include <array>

@@ -3,13 +3,9 @@
 // base64) from the picture's own sixteen colours, iTerm2 images and Unicode symbols through
 // libchafa.
 //
-// The picture is written straight to the terminal, past curses, which therefore keeps a
-// cleared screen in mind while a picture is up; taking the picture away clears the terminal
-// for real, so the next present draws every cell.
-#define NCURSES_WIDECHAR 1
+// The picture is written straight to the terminal, past the cells; taking the picture away
+// clears the terminal for real, so the next present draws every cell.
 #include <chafa.h>
-#include <curses.h>
-#include <langinfo.h>
 #include <sixel.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -20,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -176,6 +173,24 @@ std::vector<std::uint8_t> rgbaImage(const ColourImage& image, const Picture& pic
     return rgba;
 }
 
+// The libraries' objects, each released by its own function.
+template <typename T, void (*Release)(T*)>
+struct Releaser {
+    void operator()(T* object) const {
+        if (object != nullptr) Release(object);
+    }
+};
+template <typename T, void (*Release)(T*)>
+using Owned = std::unique_ptr<T, Releaser<T, Release>>;
+
+void freeString(GString* s) { g_string_free(s, TRUE); }
+
+using SixelOutput = Owned<sixel_output_t, sixel_output_unref>;
+using SixelDither = Owned<sixel_dither_t, sixel_dither_unref>;
+using CanvasConfig = Owned<ChafaCanvasConfig, chafa_canvas_config_unref>;
+using SymbolMap = Owned<ChafaSymbolMap, chafa_symbol_map_unref>;
+using Printed = Owned<GString, freeString>;
+
 // A sixel image of the picture's own sixteen colours: libsixel encodes the colour numbers as
 // they are with the exact palette (libchafa would sample a palette of its own and lose a
 // colour that few pixels have). Every pixel is painted, colour 0 too: nothing is left to the
@@ -194,18 +209,18 @@ std::string sixelImage(const ColourImage& image, const Picture& pic) {
     };
     sixel_output_t* output = nullptr;
     sixel_dither_t* dither = nullptr;
+    const bool made = SIXEL_SUCCEEDED(sixel_output_new(&output, collect, &out, nullptr)) &&
+                      SIXEL_SUCCEEDED(sixel_dither_new(&dither, 16, nullptr));
+    const SixelOutput ownedOutput(output);
+    const SixelDither ownedDither(dither);
+    if (!made) return {};
     std::vector<unsigned char> pixels(image.colours.begin(), image.colours.end());
-    bool encoded = SIXEL_SUCCEEDED(sixel_output_new(&output, collect, &out, nullptr)) &&
-                   SIXEL_SUCCEEDED(sixel_dither_new(&dither, 16, nullptr));
-    if (encoded) {
-        sixel_dither_set_palette(dither, palette.data());
-        sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-        sixel_output_set_palette_type(output, SIXEL_PALETTETYPE_RGB);
-        encoded = SIXEL_SUCCEEDED(sixel_encode(pixels.data(), image.width, image.height, 8, dither, output));
-    }
-    if (dither) sixel_dither_unref(dither);
-    if (output) sixel_output_unref(output);
-    return encoded ? out : std::string{};
+    sixel_dither_set_palette(dither, palette.data());
+    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+    sixel_output_set_palette_type(output, SIXEL_PALETTETYPE_RGB);
+    if (!SIXEL_SUCCEEDED(sixel_encode(pixels.data(), image.width, image.height, 8, dither, output)))
+        return {};
+    return out;
 }
 
 // A kitty image: the picture's RGB, compressed, in base64 chunks of at most 4096 characters.
@@ -246,10 +261,13 @@ ChafaPixelMode chafaMode(PictureProtocol protocol) {
     }
 }
 
+using TermInfo = Owned<ChafaTermInfo, chafa_term_info_unref>;
+using Canvas = Owned<ChafaCanvas, chafa_canvas_unref>;
+
 }  // namespace
 
 struct TerminalBackend::PictureState {
-    ChafaTermInfo* termInfo = nullptr;
+    TermInfo termInfo;
     ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;  // what the terminal can draw
     PictureProtocol environmentGuess = PictureProtocol::Symbols;
     ChafaCanvasMode canvasMode = CHAFA_CANVAS_MODE_INDEXED_8;
@@ -258,30 +276,51 @@ struct TerminalBackend::PictureState {
     Picture picture;
     bool shown = false;
     // The canvas of the current layout, and the rows of symbols on the terminal now.
-    ChafaCanvas* canvas = nullptr;
+    Canvas canvas;
     PictureLayout layout;
     ChafaPixelMode canvasPixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
-    int cellWidth = 0, cellHeight = 0;
+    CellSize cell;
     std::vector<std::string> rowsShown;
 
     void dropCanvas() {
-        if (canvas != nullptr) chafa_canvas_unref(canvas);
-        canvas = nullptr;
+        canvas.reset();
         rowsShown.clear();
     }
+    void learnFromEnvironment(const char* termName, int colours);
 };
 
-void TerminalBackend::PictureStateDeleter::operator()(PictureState* state) const {
-    state->dropCanvas();
-    if (state->termInfo != nullptr) chafa_term_info_unref(state->termInfo);
-    delete state;
+void TerminalBackend::PictureStateDeleter::operator()(PictureState* state) const { delete state; }
+
+// What the environment tells of the terminal's pictures and colours; what it suggests counts
+// only where the terminal did not answer.
+void TerminalBackend::PictureState::learnFromEnvironment(const char* termName, int colours) {
+    PictureState& p = *this;
+    gchar** env = g_get_environ();
+    if (termName != nullptr) env = g_environ_setenv(env, "TERM", termName, TRUE);
+    const gchar* term = g_environ_getenv(env, "TERM");
+    p.linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+    p.termInfo.reset(chafa_term_db_detect(chafa_term_db_get_default(), env));
+    g_strfreev(env);
+    ChafaTermInfo* ti = p.termInfo.get();
+    if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+        p.environmentGuess = PictureProtocol::Kitty;
+    else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+        p.environmentGuess = PictureProtocol::Iterm2;
+    else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+        p.environmentGuess = PictureProtocol::Sixel;
+    if (colours >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
+        p.canvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
+    else if (colours >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256))
+        p.canvasMode = CHAFA_CANVAS_MODE_INDEXED_240;
+    else if (colours >= 16)
+        p.canvasMode = CHAFA_CANVAS_MODE_INDEXED_16;
 }
 
 bool TerminalBackend::picturesPossible() const {
     if (!active_ || hungUp_) return false;
-    if (!has_colors() || COLORS < 8) return false;
+    if (strings_.colours < 8) return false;
     // Symbols need a terminal that takes UTF-8.
-    return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    return utf8_;
 }
 
 bool TerminalBackend::canShowPictures() { return picturesPossible() && fits(); }
@@ -308,37 +347,12 @@ void TerminalBackend::showPicture(const Picture& picture) {
     if (!active_ || hungUp_) return;
     if (!picture_) {
         picture_.reset(new PictureState);
-        PictureState& p = *picture_;
-        gchar** env = g_get_environ();
-        if (options_.termName != nullptr) env = g_environ_setenv(env, "TERM", options_.termName, TRUE);
-        const gchar* term = g_environ_getenv(env, "TERM");
-        p.linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
-        p.termInfo = chafa_term_db_detect(chafa_term_db_get_default(), env);
-        g_strfreev(env);
-        ChafaTermInfo* ti = p.termInfo;
-        // What the environment suggests counts only where the terminal did not answer.
-        PictureProtocol guess = PictureProtocol::Symbols;
-        if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-            guess = PictureProtocol::Kitty;
-        else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
-            guess = PictureProtocol::Iterm2;
-        else if (chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_BEGIN_SIXELS))
-            guess = PictureProtocol::Sixel;
-        p.environmentGuess = guess;
-        p.pixelMode = chafaMode(choosePictureProtocol(reply_, inMultiplexer_, guess));
-        if (COLORS >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
-            p.canvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
-        else if (COLORS >= 256 && chafa_term_info_have_seq(ti, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256))
-            p.canvasMode = CHAFA_CANVAS_MODE_INDEXED_240;
-        else if (COLORS >= 16)
-            p.canvasMode = CHAFA_CANVAS_MODE_INDEXED_16;
+        picture_->learnFromEnvironment(options_.termName, strings_.colours);
+        picture_->pixelMode =
+            chafaMode(choosePictureProtocol(reply_, inMultiplexer_, picture_->environmentGuess));
     }
-    if (!picture_->shown) {
-        // The first picture: curses enters its screen, cleared and without a cursor.
-        erase();
-        curs_set(0);
-        refresh();
-    }
+    // The first picture starts on a cleared terminal without a cursor.
+    if (!picture_->shown) clearTerminal();
     picture_->picture = picture;
     picture_->shown = true;
     // On a terminal made too small the notice stays; the picture follows once it fits.
@@ -362,6 +376,89 @@ void TerminalBackend::answersCameLate() {
     redrawPicture();
 }
 
+// The cell size from the kernel, else from the terminal's answers; 0 x 0 unknown.
+TerminalBackend::CellSize TerminalBackend::pictureCellSize() const {
+    struct winsize ws {};
+    if (::ioctl(out_->get(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel > 0 &&
+        ws.ws_ypixel > 0)
+        return {ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row};
+    if (reply_.cellWidth > 0 && reply_.cellHeight > 0) return {reply_.cellWidth, reply_.cellHeight};
+    if (reply_.areaWidth > 0 && reply_.areaHeight > 0)
+        return {reply_.areaWidth / columns_, reply_.areaHeight / rows_};
+    return {};
+}
+
+// A sixel image larger than the terminal draws stays black: it is kept within the terminal's
+// limit. False where that leaves too small a picture: symbols stand for it.
+bool TerminalBackend::drawSixelPicture(CellSize cell) {
+    const Picture& pic = picture_->picture;
+    const bool told = reply_.sixelMaxWidth > 0 && reply_.sixelMaxHeight > 0;
+    const PictureLayout layout = pictureLayoutFor(
+        columns_, rows_, cell.width, cell.height, true, pic.width, pic.height,
+        told ? reply_.sixelMaxWidth : kDefaultSixelLimit, told ? reply_.sixelMaxHeight : kDefaultSixelLimit);
+    if (!pixelPictureLargeEnough(layout, cell.width, cell.height, pic.width, pic.height)) return false;
+    const std::string sixel = sixelImage(
+        colourImage(pic, layout, layout.columns * cell.width, layout.rows * cell.height, false), pic);
+    if (sixel.empty()) return false;
+    writePictureFrame(cursorTo(layout.row, layout.column) + sixel);
+    return true;
+}
+
+// The canvas for this layout, cell size and mode, made anew only when one of them changed.
+void TerminalBackend::prepareCanvas(const PictureLayout& layout, int mode, CellSize cell) {
+    PictureState& p = *picture_;
+    const auto pixelMode = static_cast<ChafaPixelMode>(mode);
+    if (p.canvas && layout == p.layout && cell.width == p.cell.width && cell.height == p.cell.height &&
+        pixelMode == p.canvasPixelMode)
+        return;
+    p.dropCanvas();
+    const CanvasConfig config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), layout.columns, layout.rows);
+    chafa_canvas_config_set_pixel_mode(config.get(), pixelMode);
+    chafa_canvas_config_set_canvas_mode(config.get(), p.canvasMode);
+    if (pixelMode != CHAFA_PIXEL_MODE_SYMBOLS)
+        chafa_canvas_config_set_cell_geometry(config.get(), cell.width, cell.height);
+    // The symbols by code point, not by the library's tags, which may grow with a version.
+    const SymbolMap symbols(chafa_symbol_map_new());
+    for (const SymbolRange& r : p.linuxConsole ? std::span<const SymbolRange>(kConsoleSymbols)
+                                               : std::span<const SymbolRange>(kPictureSymbols))
+        chafa_symbol_map_add_by_range(symbols.get(), r.first, r.last);
+    chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
+    p.canvas.reset(chafa_canvas_new(config.get()));
+    p.layout = layout;
+    p.canvasPixelMode = pixelMode;
+    p.cell = cell;
+}
+
+// The rows of symbols that changed since the last frame, with the texts' characters over them,
+// each character addressed on its own.
+std::string TerminalBackend::symbolRows(const PictureLayout& layout, std::string_view printed) {
+    PictureState& p = *picture_;
+    const Picture& pic = p.picture;
+    std::vector<std::string> written(static_cast<std::size_t>(layout.rows));
+    for (const PictureTextCell& c : pictureTextCells(pic, layout)) {
+        std::string& w = written[static_cast<std::size_t>(c.row)];
+        w += cursorTo(layout.row + c.row, layout.column + c.column);
+        w +=
+            cellColours(pic.palette[static_cast<std::size_t>(c.colour & 0x0F)], pic.palette[0], p.canvasMode);
+        appendUtf8(w, kCp437ToUnicode[c.ch]);
+    }
+    std::string out;
+    p.rowsShown.resize(static_cast<std::size_t>(layout.rows));
+    for (int r = 0; r < layout.rows && !printed.empty(); ++r) {
+        const std::size_t end = printed.find('\n');
+        const std::string_view row = printed.substr(0, end);
+        printed = end == std::string_view::npos ? std::string_view{} : printed.substr(end + 1);
+        std::string now = std::string(row) + written[static_cast<std::size_t>(r)];
+        std::string& shown = p.rowsShown[static_cast<std::size_t>(r)];
+        if (shown == now) continue;
+        out += "\033[0m" + cursorTo(layout.row + r, layout.column);
+        out += now;
+        shown = std::move(now);
+    }
+    return out;
+}
+
 void TerminalBackend::drawPicture() {
     PictureState& p = *picture_;
     const Picture& pic = p.picture;
@@ -370,131 +467,45 @@ void TerminalBackend::drawPicture() {
         pictureNotice_ = false;
         tooSmall_ = false;
         dropTypedKeys();
-        erase();
-        clearok(curscr, TRUE);
-        refresh();
+        clearTerminal();
         p.dropCanvas();
     }
     if (pic.width <= 0 || pic.height <= 0 ||
-        pic.pixels.size() != static_cast<std::size_t>(pic.width) * pic.height)
+        pic.pixels.size() != static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height))
         return;
-    // The cell size from the kernel, else from the terminal's answers.
-    struct winsize ws {};
-    int cellWidth = 0, cellHeight = 0;
-    if (::ioctl(options_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel > 0 &&
-        ws.ws_ypixel > 0) {
-        cellWidth = ws.ws_xpixel / ws.ws_col;
-        cellHeight = ws.ws_ypixel / ws.ws_row;
-    } else if (reply_.cellWidth > 0 && reply_.cellHeight > 0) {
-        cellWidth = reply_.cellWidth;
-        cellHeight = reply_.cellHeight;
-    } else if (reply_.areaWidth > 0 && reply_.areaHeight > 0) {
-        cellWidth = reply_.areaWidth / COLS;
-        cellHeight = reply_.areaHeight / LINES;
-    }
+    const CellSize cell = pictureCellSize();
     // Pixel graphics need the cell size to come out right.
-    ChafaPixelMode mode = cellWidth > 0 && cellHeight > 0 ? p.pixelMode : CHAFA_PIXEL_MODE_SYMBOLS;
-    PictureLayout layout;
-    if (mode == CHAFA_PIXEL_MODE_SIXELS) {
-        // A sixel image larger than the terminal draws stays black: it is kept within the
-        // terminal's limit, and where that leaves too small a picture, symbols stand for it.
-        const bool told = reply_.sixelMaxWidth > 0 && reply_.sixelMaxHeight > 0;
-        layout = pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, true, pic.width, pic.height,
-                                  told ? reply_.sixelMaxWidth : kDefaultSixelLimit,
-                                  told ? reply_.sixelMaxHeight : kDefaultSixelLimit);
-        const std::string sixel =
-            pixelPictureLargeEnough(layout, cellWidth, cellHeight, pic.width, pic.height)
-                ? sixelImage(
-                      colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false),
-                      pic)
-                : std::string{};
-        if (!sixel.empty()) {
-            writePictureFrame(cursorTo(layout.row, layout.column) + sixel);
-            return;
-        }
-        mode = CHAFA_PIXEL_MODE_SYMBOLS;
-    }
+    ChafaPixelMode mode = cell.width > 0 && cell.height > 0 ? p.pixelMode : CHAFA_PIXEL_MODE_SYMBOLS;
+    if (mode == CHAFA_PIXEL_MODE_SIXELS && drawSixelPicture(cell)) return;
+    if (mode == CHAFA_PIXEL_MODE_SIXELS) mode = CHAFA_PIXEL_MODE_SYMBOLS;
     const bool pixels = mode != CHAFA_PIXEL_MODE_SYMBOLS;
-    layout = pictureLayoutFor(COLS, LINES, cellWidth, cellHeight, pixels, pic.width, pic.height);
+    const PictureLayout layout =
+        pictureLayoutFor(columns_, rows_, cell.width, cell.height, pixels, pic.width, pic.height);
     // Pixel graphics get the picture at the size of their cells; the symbols are made from it
     // as it is.
     const ColourImage image =
-        pixels ? colourImage(pic, layout, layout.columns * cellWidth, layout.rows * cellHeight, false)
+        pixels ? colourImage(pic, layout, layout.columns * cell.width, layout.rows * cell.height, false)
                : colourImage(pic, layout, layout.paddedWidth, layout.paddedHeight, true);
     if (mode == CHAFA_PIXEL_MODE_KITTY) {
         writePictureFrame(std::string(kKittyDeleteAll) + cursorTo(layout.row, layout.column) +
                           kittyImage(image, pic, layout.columns, layout.rows));
         return;
     }
-
-    if (p.canvas == nullptr || !(layout == p.layout) || cellWidth != p.cellWidth ||
-        cellHeight != p.cellHeight || mode != p.canvasPixelMode) {
-        p.dropCanvas();
-        ChafaCanvasConfig* config = chafa_canvas_config_new();
-        chafa_canvas_config_set_geometry(config, layout.columns, layout.rows);
-        chafa_canvas_config_set_pixel_mode(config, mode);
-        chafa_canvas_config_set_canvas_mode(config, p.canvasMode);
-        if (pixels) chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
-        // The symbols by code point, not by the library's tags, which may grow with a version.
-        ChafaSymbolMap* symbols = chafa_symbol_map_new();
-        for (const SymbolRange& r : p.linuxConsole ? std::span<const SymbolRange>(kConsoleSymbols)
-                                                   : std::span<const SymbolRange>(kPictureSymbols))
-            chafa_symbol_map_add_by_range(symbols, r.first, r.last);
-        chafa_canvas_config_set_symbol_map(config, symbols);
-        chafa_symbol_map_unref(symbols);
-        p.canvas = chafa_canvas_new(config);
-        chafa_canvas_config_unref(config);
-        p.layout = layout;
-        p.canvasPixelMode = mode;
-        p.cellWidth = cellWidth;
-        p.cellHeight = cellHeight;
-    }
-
+    prepareCanvas(layout, mode, cell);
     const std::vector<std::uint8_t> rgba = rgbaImage(image, pic);
-    chafa_canvas_draw_all_pixels(p.canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), image.width,
+    chafa_canvas_draw_all_pixels(p.canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), image.width,
                                  image.height, image.width * 4);
-    GString* printed = chafa_canvas_print(p.canvas, p.termInfo);
-    std::string_view text(printed->str, printed->len);
-
-    std::string out;
-    if (pixels) {
-        if (mode == CHAFA_PIXEL_MODE_KITTY) out += kKittyDeleteAll;
-        out += cursorTo(layout.row, layout.column);
-        out += text;
-    } else {
-        // The texts' characters by row, each cell addressed on its own.
-        std::vector<std::string> written(static_cast<std::size_t>(layout.rows));
-        for (const PictureTextCell& c : pictureTextCells(pic, layout)) {
-            std::string& w = written[static_cast<std::size_t>(c.row)];
-            w += cursorTo(layout.row + c.row, layout.column + c.column);
-            w += cellColours(pic.palette[static_cast<std::size_t>(c.colour & 0x0F)], pic.palette[0],
-                             p.canvasMode);
-            appendUtf8(w, kCp437ToUnicode[c.ch]);
-        }
-        // Only the rows that changed since the last frame.
-        p.rowsShown.resize(static_cast<std::size_t>(layout.rows));
-        for (int r = 0; r < layout.rows && !text.empty(); ++r) {
-            std::size_t end = text.find('\n');
-            std::string_view row = text.substr(0, end);
-            text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-            std::string now = std::string(row) + written[static_cast<std::size_t>(r)];
-            std::string& shown = p.rowsShown[static_cast<std::size_t>(r)];
-            if (shown == now) continue;
-            out += "\033[0m" + cursorTo(layout.row + r, layout.column);
-            out += now;
-            shown = std::move(now);
-        }
-    }
+    const Printed printed(chafa_canvas_print(p.canvas.get(), p.termInfo.get()));
+    const std::string_view text(printed->str, printed->len);
+    std::string out =
+        pixels ? cursorTo(layout.row, layout.column) + std::string(text) : symbolRows(layout, text);
     out += "\033[0m";
-    g_string_free(printed, TRUE);
     writePictureFrame(out);
 }
 
 bool TerminalBackend::redrawPicture() {
     if (!picture_ || !picture_->shown) return false;
-    erase();
-    clearok(curscr, TRUE);
-    refresh();
+    clearTerminal();
     picture_->dropCanvas();
     if (canShowPictures())
         drawPicture();
@@ -510,12 +521,9 @@ void TerminalBackend::removePicture() {
     picture_->dropCanvas();
     if (!active_ || hungUp_) return;
     if (picture_->pixelMode == CHAFA_PIXEL_MODE_KITTY) writePictureFrame(kKittyDeleteAll);
-    // Clears the terminal for real: curses believes it clear already. The next present then
-    // hands curses every cell again, not only those that changed.
-    erase();
-    clearok(curscr, TRUE);
-    refresh();
-    given_.reset();
+    // Clears the terminal for real: the next present draws every cell, not only those that
+    // changed.
+    clearTerminal();
 }
 
 }  // namespace tvx

@@ -271,7 +271,7 @@ TEST_F(Package, ItHoldsTheProgramItsDataAndItsLauncherInDebiansLayoutForGames) {
 
     // The libraries the tools found the binary to need, and the font the title looks for.
     const std::string depends = field("Depends");
-    for (const char* library : {"libncursesw6", "libchafa0", "libstdc++6", "libc6"})
+    for (const char* library : {"libtinfo6", "libchafa0", "libstdc++6", "libc6"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
     EXPECT_EQ(field("Recommends"), "hershey-fonts-data");
     EXPECT_EQ(field("Section"), "games");

@@ -1,32 +1,80 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The key decoder with any curses input, and what it decodes fed to line input.
+// The input decoder with anything a terminal or a typing person may send, and what it decodes
+// fed to line input.
 //
-// Each six bytes are one curses key: a flag byte (bit 0 a KEY_* code, bit 1 NumLock), a byte
-// of which only the first counts (the longest line to read) and the value, little-endian. A key gives at most
-// two PC codes, two only as 0 and a second code; line input on any stream of them keeps the cursor in its
-// window and the line in its length.
+// The first byte sets NumLock (bit 0), the character set (bit 1: the locale's instead of
+// UTF-8) and which answer is put before the input (bits 2 and 3); the second is the longest
+// line to read (its first byte counts). Every piece takes at least one byte and no more than
+// there is; after the escape delay nothing is left unfinished; a key gives at most two PC
+// codes, two only as 0 and a second code; an answer before the input changes none of its keys;
+// line input on any stream of them keeps the cursor in its window and the line in its length.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "console/terminal_backend.h"
+#include "console/terminal_input.h"
 #include "fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace tvx;
-    using namespace tvx::fuzz;
+namespace {
+
+using namespace tvx;
+using namespace tvx::fuzz;
+
+constexpr std::string_view kAnswers[] = {
+    "\033[?62;22c",
+    "\033[?2026;2$y",
+    "\033_Gi=31;OK\033\\",
+    "\033[6;20;10t",
+};
+
+const KeyTable& keyTable() {
+    static const KeyTable table = [] {
+        KeyTable t;
+        t.addKeypadSequences();
+        t.addCommonSequences();
+        return t;
+    }();
+    return table;
+}
+
+// The PC codes of all of `in`, decoded as the terminal backend decodes it when nothing more
+// comes within the escape delay.
+std::string decodeAll(std::string_view in, bool numLock, bool utf8) {
     std::string codes;
-    for (std::size_t at = 0; at + 6 <= size; at += 6) {
-        std::uint32_t value =
-            static_cast<std::uint32_t>(data[at + 2]) | static_cast<std::uint32_t>(data[at + 3]) << 8 |
-            static_cast<std::uint32_t>(data[at + 4]) << 16 | static_cast<std::uint32_t>(data[at + 5]) << 24;
-        PcKey k = pcKeyForCurses((data[at] & 1) != 0, value, (data[at] & 2) != 0);
-        require(k.count >= 0 && k.count <= 2, "a key with more than two codes");
-        if (k.count == 2) require(k.codes[0] == 0 && k.codes[1] != 0, "two codes that are no extended key");
-        for (int i = 0; i < k.count; ++i) codes += static_cast<char>(k.codes[static_cast<std::size_t>(i)]);
+    TerminalReply reply;
+    for (std::size_t at = 0; at < in.size();) {
+        DecodeOptions options{numLock, false, utf8};
+        InputPiece p = decodeInput(in.substr(at), keyTable(), options, reply);
+        if (p.kind == InputPiece::Kind::Unfinished) {
+            options.escapeTimedOut = true;
+            p = decodeInput(in.substr(at), keyTable(), options, reply);
+            require(p.kind != InputPiece::Kind::Unfinished, "unfinished after the escape delay");
+        }
+        require(p.length >= 1 && p.length <= in.size() - at, "a piece of no byte or beyond the input");
+        require(p.kind == InputPiece::Kind::Key || p.key.count == 0, "keys from what is no key");
+        require(p.key.count >= 0 && p.key.count <= 2, "a key with more than two codes");
+        if (p.key.count == 2)
+            require(p.key.codes[0] == 0 && p.key.codes[1] != 0, "two codes that are no extended key");
+        for (int i = 0; i < p.key.count; ++i)
+            codes += static_cast<char>(p.key.codes[static_cast<std::size_t>(i)]);
+        at += p.length;
     }
+    return codes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const bool numLock = (data[0] & 1) != 0, utf8 = (data[0] & 2) == 0;
+    const std::string_view in(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::string codes = decodeAll(in, numLock, utf8);
+    const std::string answered = std::string(kAnswers[(data[0] >> 2) & 3]) + std::string(in);
+    require(decodeAll(answered, numLock, utf8) == codes, "an answer before the input changed its keys");
+
     ScriptedBackend backend;
     Console console(backend);
-    const std::size_t maxLength = size > 1 ? data[1] % 40 : 8;
+    const std::size_t maxLength = data[1] % 40;
     console.screen.setWindow(30, 10, 40, 12);
     backend.keys(codes);
     try {
