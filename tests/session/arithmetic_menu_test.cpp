@@ -20,12 +20,6 @@ void startMenu(Driver& d, std::int16_t percentage = 100) {
     });
 }
 
-std::string repeated(const char* utf8, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += utf8;
-    return out;
-}
-
 TEST(ArithmeticMenu, TitleGradesAndFoot) {
     Driver d;
     startMenu(d);

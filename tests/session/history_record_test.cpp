@@ -118,7 +118,6 @@ TEST(HistoryOfMemorizeRuns, SecondRunGoesBehindTheFirstAndATornLastLineStaysOnIt
                                   stampNow(d, "+00:00") + ",M,1,82,82,100,,0\n");
 }
 
-bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 
 // From the main menu: memorize without distraction, grade 1, typed back; stops at the score.
 void playFromTheMainMenu(Driver& d) {

@@ -14,6 +14,7 @@ namespace tvx {
 namespace {
 
 using test::Driver;
+using test::repeated;
 
 void startMenu(Driver& d) {
     d.start([](Session& s) {
@@ -21,12 +22,6 @@ void startMenu(Driver& d) {
         memorizeMenu(s);
         return 0;
     });
-}
-
-std::string repeated(const char* utf8, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += utf8;
-    return out;
 }
 
 TEST(MemorizeMenu, TitleColumnsDividerAndFoot) {

@@ -16,7 +16,6 @@ namespace {
 
 using namespace test;
 
-bool showsMainMenu(const Driver& d) { return textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 bool showsGameMenu(const Driver& d) {
     return textIs(d.screen(), 19, 4, "S P I E L mit G R U N D R E C H E N A R T E N");
 }

@@ -28,7 +28,6 @@ constexpr ExerciseKind B = ExerciseKind::Letters, G = ExerciseKind::Arithmetic;
 
 constexpr auto program = test::runCalibratedProgram;
 
-bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 
 void startAt(Driver& d, const LocalTime& clock) {
     d.backend().setClock(clock);

@@ -18,7 +18,6 @@ using test::Driver;
 
 constexpr auto program = test::runCalibratedProgram;
 
-bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 bool showsLetterMenu(const Driver& d) {
     return test::textIs(d.screen(), 23, 4, "R E C H N E N mit B U C H S T A B E N");
 }

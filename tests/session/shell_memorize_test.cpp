@@ -18,7 +18,6 @@ using test::Driver;
 
 constexpr auto program = test::runCalibratedProgram;
 
-bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 bool showsMemorizeMenu(const Driver& d) {
     return test::textIs(d.screen(), 23, 4, "M E R K E N und W I E D E R G E B E N");
 }

@@ -18,7 +18,6 @@ using test::Driver;
 constexpr auto program = test::runCalibratedProgram;
 constexpr ExerciseKind F = ExerciseKind::Windows;
 
-bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 bool showsWindowsMenu(const Driver& d) {
     return test::textIs(d.screen(), 15, 4, "M E R K E N und W I E D E R G E B E N (mit Fenstern)");
 }
