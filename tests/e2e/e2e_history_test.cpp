@@ -83,7 +83,8 @@ TEST(EndToEndHistory, OptionsAnswerWithoutATerminalInPlainText) {
     std::string chart = runCommand(cd + "COLUMNS=50 " + bin + " --verlauf m 2>&1 </dev/null", &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chart.find('\x1b'), std::string::npos);
-    EXPECT_NE(chart.find("\n    └┬" + repeated("─", 21) + "2" + repeated("─", 21) + "3\n"), std::string::npos) << chart;
+    EXPECT_NE(chart.find("\n    └┬" + repeated("─", 21) + "2" + repeated("─", 21) + "3\n"), std::string::npos)
+        << chart;
 
     std::string bad = runCommand(cd + bin + " --verlauf Q 2>/dev/null", &code);
     EXPECT_EQ(code, 2);

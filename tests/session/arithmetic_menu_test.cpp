@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "session/arithmetic_helpers.h"
+#include "support/arithmetic_helpers.h"
 
 namespace tvx {
 namespace {

@@ -10,9 +10,9 @@
 #include "console/virtual_backend.h"
 #include "distraction/capital_questions.h"
 #include "distraction/capitals_data.h"
-#include "session/memorize_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/screen_assert.h"
 
 namespace tvx {

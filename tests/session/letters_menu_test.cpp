@@ -5,9 +5,9 @@
 
 #include "console/cp437.h"
 #include "letters/letter_menu.h"
-#include "session/letters_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/letters_helpers.h"
 #include "support/screen_assert.h"
 
 namespace tvx {

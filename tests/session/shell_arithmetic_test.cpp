@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "bests/best_files.h"
-#include "session/arithmetic_helpers.h"
 #include "shell/main_menu.h"
+#include "support/arithmetic_helpers.h"
 #include "support/program_fixture.h"
 
 namespace tvx {

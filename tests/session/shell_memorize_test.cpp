@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "session/bests_test_files.h"
-#include "session/memorize_helpers.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
 

@@ -36,7 +36,6 @@ bool anyPresentShows(const Driver& d, std::string_view utf8) {
     return false;
 }
 
-
 // Esc, J; returns how long the farewell stood on the screen.
 std::int64_t quitAndTimeFarewell(Driver& d) {
     d.press(key::kEsc);

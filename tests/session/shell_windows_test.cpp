@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "session/bests_test_files.h"
-#include "session/windows_helpers.h"
 #include "shell/main_menu.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
+#include "support/windows_helpers.h"
 
 namespace tvx {
 namespace {

@@ -23,9 +23,9 @@
 
 #include "bests/best_files.h"
 #include "console/record_file.h"
-#include "session/bests_test_files.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
 #include "timing/time_factor.h"
@@ -54,7 +54,6 @@ enum class Damage {
 };
 constexpr std::array kDamages = {Damage::TornBestFile, Damage::EmptyBestFile, Damage::OverFullBestFile,
                                  Damage::Leftovers,    Damage::TimeBelowOne,  Damage::ShortCapitals};
-
 
 struct Pending {
     std::int16_t score = 0, pfz = 0;

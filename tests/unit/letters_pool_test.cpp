@@ -8,7 +8,7 @@
 
 #include "console/virtual_backend.h"
 #include "letters/letter_pool.h"
-#include "session/letters_helpers.h"
+#include "support/letters_helpers.h"
 
 namespace tvx {
 namespace {

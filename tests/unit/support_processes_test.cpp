@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The /proc reader of the end-to-end tests: a process watched while it runs, and the same
 // process once it has gone, which must read as nothing rather than throw.
-#include "support/processes.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -10,6 +8,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "support/processes.h"
 
 namespace tvx::test {
 namespace {
@@ -63,8 +63,7 @@ TEST(Processes, ARunningChildShowsItsCpuTimeAndItsParent) {
     ASSERT_TRUE(cpu);
     EXPECT_GE(*cpu, 0.05);
     EXPECT_LT(*cpu, 5.0);
-    EXPECT_EQ(procFile("/proc/" + std::to_string(child.pid()) + "/comm"),
-              procFile("/proc/self/comm"));
+    EXPECT_EQ(procFile("/proc/" + std::to_string(child.pid()) + "/comm"), procFile("/proc/self/comm"));
 }
 
 TEST(Processes, AProcessThatHasGoneReadsAsNothing) {
