@@ -51,6 +51,9 @@ public:
     // type() takes UTF-8 text ("ß" becomes 225); press() takes PC codes (0, 72 is Up).
     void type(std::string_view utf8, std::int64_t delayMs = 0);
     void typeLine(std::string_view utf8);  // the text and Return
+    // Each character as a key of its own, the program running until it waits after every one,
+    // as a person types at a prompt ("\r" is Return).
+    void typeEach(std::string_view utf8);
     void press(std::initializer_list<int> codes, std::int64_t delayMs = 0);
     void press(int code) { press({code}); }
     // Keys that arrive at a given virtual time, without running the program.
