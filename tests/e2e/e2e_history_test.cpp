@@ -105,10 +105,7 @@ TEST(EndToEndHistory, AHistoryThatCannotBeWrittenIsReportedAfterTheTerminalIsRes
     writeTimeFile(t.dir(), 4);
     t.start();
     ASSERT_NO_FATAL_FAILURE(turnDistractionOff(t));
-    t.keys("m");
-    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
-    t.keys("1");
-    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(startMemorizeGradeOne(t));
     t.keys("Enter");
     for (int p = 1; p <= 6; ++p) {
         ASSERT_TRUE(t.waitFor(std::to_string(p) + ". Vorgabe:", 5s)) << t.screenDump();

@@ -28,10 +28,7 @@ TEST(EndToEnd, MainMenuInfoAndQuitInARealTerminal) {
     EXPECT_EQ(cells[7][12].bg, 4);  // the blue body (ANSI 4)
     EXPECT_NE(t.rows()[17].find("LÖSCHEN"), std::string::npos) << t.screenDump();
 
-    t.keys("i");
-    ASSERT_TRUE(t.waitFor("TALVOREX 1.0")) << t.screenDump();
-    t.keys("x");
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E"));
+    ASSERT_NO_FATAL_FAILURE(showInfoBox(t));
     t.keys("Escape");
     ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
     t.keys("J");

@@ -443,6 +443,20 @@ void turnDistractionOff(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor(" Jetzt: aus ")) << t.screenDump();
 }
 
+void showInfoBox(TmuxSession& t) {
+    t.keys("i");
+    ASSERT_TRUE(t.waitFor("TALVOREX 1.0")) << t.screenDump();
+    t.keys("x");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+}
+
+void startMemorizeGradeOne(TmuxSession& t) {
+    t.keys("m");
+    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
+    t.keys("1");
+    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
+}
+
 void quitFromMainMenu(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
     t.keys("Escape");
@@ -460,10 +474,7 @@ void startMemorizeWithEuropesCapitals(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("A U S W A H L")) << t.screenDump();
     t.keys("e");
     ASSERT_TRUE(t.waitFor("Hauptst. Europa")) << t.screenDump();
-    t.keys("m");
-    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
-    t.keys("1");
-    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(startMemorizeGradeOne(t));
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("  Die Hauptstadt von ")) << t.screenDump();
 }

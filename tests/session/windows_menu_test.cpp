@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "support/driver.h"
+#include "support/menu_checks.h"
 #include "support/screen_assert.h"
 
 namespace tvx {
@@ -26,17 +27,8 @@ TEST(WindowsMenu, TheScreenRowByRow) {
     Driver d;
     startMenu(d);
     const TextScreen& s = d.screen();
-    expectArea(s, 11, 3, 70, 5, 3);
-    expectArea(s, 71, 4, 72, 6, 0);
-    expectArea(s, 13, 6, 72, 6, 0);
-    expectText(s, 12, 3, "┌" + repeated("─", 56) + "┐", 3, 15);
-    expectText(s, 12, 4, "│  M E R K E N und W I E D E R G E B E N (mit Fenstern)", 3, 15);
-    expectText(s, 69, 4, "│", 3, 15);
-    expectText(s, 12, 5, "└" + repeated("─", 56) + "┘", 3, 15);
-    expectText(s, 11, 8, "  Schwierigkeit        Taste ", 1, 15);
-    expectText(s, 40, 8, " │", 1, 3);
-    expectText(s, 42, 8, " Schwierigkeit        Taste", 1, 15);
-    expectText(s, 11, 9, repeated("─", 30) + "┼" + repeated("─", 29), 1, 3);
+    test::expectMenuTitle(s, 3, 15, "M E R K E N und W I E D E R G E B E N (mit Fenstern)");
+    test::expectTwoGradeColumns(s);
     expectText(s, 11, 10, "   1                     <1>", 1, 15);
     expectText(s, 11, 11, "   2                     <2>", 1, 15);
     expectText(s, 11, 12, "   3                     <3>", 1, 15);
@@ -53,15 +45,8 @@ TEST(WindowsMenu, TheScreenRowByRow) {
 }
 
 TEST(WindowsMenu, EveryOtherKeyIsStoredAndOnlyReturns) {
-    for (int k : {int{'4'}, int{'9'}, int{'0'}, int{'a'}, int{'F'}, int{' '}, key::kEsc, 0}) {
-        SCOPED_TRACE(k);
-        Driver d;
-        startMenu(d);
-        d.press(k);
-        ASSERT_TRUE(d.finished());
-        EXPECT_EQ(d.exitCode(), k);
-        EXPECT_FALSE(test::screenContains(d.screen(), "Mit RETURN geht's los!"));
-    }
+    test::expectKeysReturnAtOnce(startMenu, {'4', '9', '0', 'a', 'F', ' ', key::kEsc, 0},
+                                 [](const Session& s) { return s.menuKeys.windows; });
 }
 
 TEST(WindowsMenu, AGradeKeyStartsItsRun) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "console/virtual_backend.h"
 #include "shell/session.h"
@@ -33,6 +34,15 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A session on the virtual console without a program thread, for code that never waits, in
+// `dir` (the working directory unless given).
+struct BareSession {
+    explicit BareSession(std::filesystem::path dir = ".") : session(console, std::move(dir)) {}
+    VirtualBackend backend;
+    Console console{backend};
+    Session session;
 };
 
 class Driver {
