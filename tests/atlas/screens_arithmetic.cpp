@@ -2,8 +2,8 @@
 // The arithmetic game: the menu, its help, the field, a task from first number to sum, every
 // note, the end and the results table.
 #include "atlas/atlas_drive.h"
-#include "session/arithmetic_helpers.h"
 #include "shell/screen_kit.h"
+#include "support/arithmetic_helpers.h"
 
 namespace tvx::atlas {
 namespace {

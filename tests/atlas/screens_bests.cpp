@@ -2,11 +2,11 @@
 // The best values: the save menu and its notices, the player details, the free-slot warnings,
 // the unreadable-file notices, and the screens that list, sort and delete stored results.
 #include "atlas/atlas_drive.h"
-#include "session/arithmetic_helpers.h"
-#include "session/bests_test_files.h"
-#include "session/letters_helpers.h"
-#include "session/memorize_helpers.h"
-#include "session/windows_helpers.h"
+#include "support/arithmetic_helpers.h"
+#include "support/bests_test_files.h"
+#include "support/letters_helpers.h"
+#include "support/memorize_helpers.h"
+#include "support/windows_helpers.h"
 
 namespace tvx::atlas {
 namespace {

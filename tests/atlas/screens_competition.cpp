@@ -2,8 +2,8 @@
 // The competition: its set-up, the entry form, the announcements, the end and the results,
 // and the overview of the best results since the last save.
 #include "atlas/atlas_drive.h"
-#include "session/letters_helpers.h"
-#include "session/memorize_helpers.h"
+#include "support/letters_helpers.h"
+#include "support/memorize_helpers.h"
 
 namespace tvx::atlas {
 namespace {

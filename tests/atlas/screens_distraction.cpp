@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The distraction: its settings, the text task and the capital questions inside a memorize run.
 #include "atlas/atlas_drive.h"
-#include "session/memorize_helpers.h"
+#include "support/memorize_helpers.h"
 
 namespace tvx::atlas {
 namespace {
@@ -50,12 +50,7 @@ ATLAS_SCREEN(kDistraction, "text-distraction-wrong-answer",
 // A grade-1 run with the capitals of Europe (R, J, E), on the screen of its three countries.
 void startCapitalsRun(test::Driver& d) {
     startProgram(d);
-    d.type("R");
-    d.type("J");
-    d.type("E");
-    d.type("M");
-    d.type("1");
-    d.press(key::kReturn);
+    d.typeEach("RJEM1\r");
     expectScreen(d, test::showsCapitalsToLearn(d.screen()), "the countries to learn");
 }
 

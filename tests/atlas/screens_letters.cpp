@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Letter arithmetic: the menu, its help and every stage of a run.
 #include "atlas/atlas_drive.h"
-#include "session/letters_helpers.h"
+#include "support/letters_helpers.h"
 
 namespace tvx::atlas {
 namespace {

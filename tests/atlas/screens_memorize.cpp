@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Memorising strings: the menu, its help, and every stage of a run.
 #include "atlas/atlas_drive.h"
-#include "session/memorize_helpers.h"
+#include "support/memorize_helpers.h"
 
 namespace tvx::atlas {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Memorising with windows: the menu, its help, both variants of a run and their evaluation.
 #include "atlas/atlas_drive.h"
-#include "session/windows_helpers.h"
+#include "support/windows_helpers.h"
 
 namespace tvx::atlas {
 namespace {

@@ -54,9 +54,7 @@ TEST(EndToEndBests, ABestNoFileCouldTakeIsPrintedAfterTheTerminalIsRestored) {
     ASSERT_TRUE(t.waitFor("BEST_Mer.ERG im aktuellen")) << t.screenDump();
     t.keys("Enter");
     ASSERT_NO_FATAL_FAILURE(turnDistractionOff(t));
-    t.keys("m");
-    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
-    t.keys("1");
+    ASSERT_NO_FATAL_FAILURE(startMemorizeGradeOne(t));
     ASSERT_NO_FATAL_FAILURE(typeBackMemorizeRun(t));
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("vergleichen?")) << t.screenDump();

@@ -10,6 +10,7 @@
 
 #include "e2e/tmux_session.h"
 #include "support/file_text.h"
+#include "support/screen_assert.h"
 
 namespace tvx::test {
 namespace {
@@ -25,12 +26,6 @@ const char* kHistory =
 std::size_t entriesIn(const std::filesystem::path& dir) {
     return static_cast<std::size_t>(
         std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
-}
-
-std::string dashes(int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += "─";
-    return out;
 }
 
 std::string textOf(const std::vector<TerminalCell>& row) {
@@ -69,7 +64,7 @@ TEST(EndToEndHistory, TheChartFillsTheTerminalsWidthInTheBackgroundsColoursAndCh
             if (text.starts_with("    └")) {
                 sawAxis = true;
                 // Three runs spread 47 columns apart, the axis marking each new grade.
-                EXPECT_EQ(text, "    └┬" + dashes(46) + "2" + dashes(46) + "3");
+                EXPECT_EQ(text, "    └┬" + repeated("─", 46) + "2" + repeated("─", 46) + "3");
                 EXPECT_EQ(row.size(), 100u);
             }
         }
@@ -88,7 +83,8 @@ TEST(EndToEndHistory, OptionsAnswerWithoutATerminalInPlainText) {
     std::string chart = runCommand(cd + "COLUMNS=50 " + bin + " --verlauf m 2>&1 </dev/null", &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chart.find('\x1b'), std::string::npos);
-    EXPECT_NE(chart.find("\n    └┬" + dashes(21) + "2" + dashes(21) + "3\n"), std::string::npos) << chart;
+    EXPECT_NE(chart.find("\n    └┬" + repeated("─", 21) + "2" + repeated("─", 21) + "3\n"), std::string::npos)
+        << chart;
 
     std::string bad = runCommand(cd + bin + " --verlauf Q 2>/dev/null", &code);
     EXPECT_EQ(code, 2);
@@ -109,10 +105,7 @@ TEST(EndToEndHistory, AHistoryThatCannotBeWrittenIsReportedAfterTheTerminalIsRes
     writeTimeFile(t.dir(), 4);
     t.start();
     ASSERT_NO_FATAL_FAILURE(turnDistractionOff(t));
-    t.keys("m");
-    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
-    t.keys("1");
-    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(startMemorizeGradeOne(t));
     t.keys("Enter");
     for (int p = 1; p <= 6; ++p) {
         ASSERT_TRUE(t.waitFor(std::to_string(p) + ". Vorgabe:", 5s)) << t.screenDump();

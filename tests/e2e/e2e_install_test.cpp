@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // `make install` into a staging directory, and the installed binary run from elsewhere: it
 // finds the data installed beside it, and hands its manual to a pager without letting a shell
-// read the path. The installations share one release build tree, one at a time.
+// read the path. The installations share one release build tree, one at a time. The staged
+// installation is made once, before the tests, by this program's --stage-installation (the
+// CTest fixture tvx_install); the tests only read it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "e2e/tmux_session.h"
 #include "support/driver.h"
@@ -75,36 +78,38 @@ std::map<std::string, std::string> treeWithContents(const fs::path& dir) {
     return tree;
 }
 
-class Installed : public ::testing::Test {
-public:
-    static void SetUpTestSuite() {
-        stage_ = std::make_unique<TempDir>();
-        destDir_ = stage_->path() / kAwkwardName;
-        installLog_ = makeInstall("DESTDIR=" + shellQuoted(destDir_.string()), &installCode_);
-    }
-    static void TearDownTestSuite() { stage_.reset(); }
+// Where the staged installation is made, and its DESTDIR within.
+const fs::path kStage = fs::path(TVX_BUILD_DIR) / "install-stage";
+const fs::path kDestDir = kStage / kAwkwardName;
 
+// The staged installation, made afresh; the exit code of the fixture that makes it.
+int stageInstallation() {
+    fs::remove_all(kStage);
+    fs::create_directories(kStage);
+    int code = -1;
+    std::cout << makeInstall("DESTDIR=" + shellQuoted(kDestDir.string()), &code);
+    return code == 0 ? 0 : 1;
+}
+
+class Installed : public ::testing::Test {
 protected:
-    static fs::path prefix() { return destDir_ / "usr" / "local"; }
+    static fs::path prefix() { return kDestDir / "usr" / "local"; }
     static fs::path binary() { return prefix() / "bin" / "talvorex"; }
     static fs::path dataDir() { return prefix() / "share" / "talvorex"; }
-    static void expectInstalled() { ASSERT_EQ(installCode_, 0) << installLog_; }
-
-    static std::unique_ptr<TempDir> stage_;
-    static fs::path destDir_;
-    static std::string installLog_;
-    static int installCode_;
+    static void expectInstalled() {
+        ASSERT_TRUE(fs::exists(binary())) << "no staged installation: ctest makes it by install_staged";
+    }
+    // The backquoted command of the staging path ran nowhere a shell might have run it.
+    static void expectNothingHacked() {
+        for (const fs::path& dir : {kStage, fs::path(TVX_SOURCE_DIR), fs::path(TVX_BUILD_DIR)})
+            EXPECT_FALSE(fs::exists(dir / "HACKED")) << dir;
+    }
 };
-
-std::unique_ptr<TempDir> Installed::stage_;
-fs::path Installed::destDir_;
-std::string Installed::installLog_;
-int Installed::installCode_ = -1;
 
 TEST_F(Installed, MakeInstallPutsExactlyTheProgramItsDataTheManualTheManPageAndTheLauncherInPlace) {
     ASSERT_NO_FATAL_FAILURE(expectInstalled());
     std::set<std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(destDir_))
+    for (const auto& e : fs::recursive_directory_iterator(kDestDir))
         if (!e.is_directory()) files.insert(e.path().lexically_relative(prefix()).string());
     std::set<std::string> expected{"bin/talvorex",
                                    "share/talvorex/Hauptst.TVX",
@@ -126,7 +131,7 @@ TEST_F(Installed, MakeInstallPutsExactlyTheProgramItsDataTheManualTheManPageAndT
     ASSERT_FALSE(manPage.empty());
     EXPECT_EQ(fileText(prefix() / "share/man/man6/talvorex.6"), manPage);
     EXPECT_EQ(fileText(dataDir() / "Hauptst.TVX"), fileText(fs::path(TVX_BUILD_DIR) / "Hauptst.TVX"));
-    EXPECT_FALSE(fs::exists(stage_->path() / "HACKED"));
+    expectNothingHacked();
 }
 
 TEST_F(Installed, TheInstalledBinaryIsStrippedAndCarriesNoDebugInformation) {
@@ -211,12 +216,18 @@ TEST_F(Installed, MakeUninstallRemovesExactlyWhatItsInstallationPutThereAndNothi
     EXPECT_EQ(treeWithContents(place.path()), before);
 }
 
+// On a copy of the installed tree, so that the capitals can be marked without touching the
+// staged installation the other tests read.
 TEST_F(Installed, StartedInAnEmptyDirectoryTheBinaryReadsTheCapitalsInstalledBesideIt) {
     ASSERT_NO_FATAL_FAILURE(expectInstalled());
-    writeMarkedCapitals(dataDir() / "Hauptst.TVX");
+    TempDir elsewhere;
+    const fs::path copy = elsewhere.path() / "usr" / "local";
+    fs::create_directories(copy);
+    fs::copy(prefix(), copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    writeMarkedCapitals(copy / "share" / "talvorex" / "Hauptst.TVX");
     TmuxSession t;
     writeTimeFile(t.dir(), 4);
-    t.start("", TmuxSession::Title::PassWithReturn, shellQuoted(binary().string()));
+    t.start("", TmuxSession::Title::PassWithReturn, shellQuoted((copy / "bin" / "talvorex").string()));
     ASSERT_NO_FATAL_FAILURE(startMemorizeWithEuropesCapitals(t));
     EXPECT_TRUE(t.waitFor("  Die Hauptstadt von   Prüfland ")) << t.screenDump();
     EXPECT_TRUE(t.waitFor("   ist   Prüfstadt ")) << t.screenDump();
@@ -269,9 +280,16 @@ TEST_F(Installed, TheManualGoesToThePagerAsPlainTextThroughAPipe) {
             EXPECT_TRUE(t.waitFor(lastLine, 1s)) << t.screenDump();
         }
         EXPECT_FALSE(fs::exists(t.dir() / "HACKED"));
-        EXPECT_FALSE(fs::exists(stage_->path() / "HACKED"));
+        expectNothingHacked();
     }
 }
 
 }  // namespace
 }  // namespace tvx::test
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--stage-installation")
+        return tvx::test::stageInstallation();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

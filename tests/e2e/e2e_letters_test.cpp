@@ -5,7 +5,7 @@
 #include <string>
 
 #include "e2e/tmux_session.h"
-#include "session/letters_helpers.h"
+#include "support/letters_helpers.h"
 
 namespace tvx::test {
 namespace {

@@ -5,12 +5,12 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "support/processes.h"
 #include "support/program_fixture.h"
 
 namespace tvx::test {
@@ -25,12 +25,8 @@ int talvorexBelow(int pid) {
         for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
             std::vector<int> next;
             for (int p : level) {
-                std::ifstream children("/proc/" + std::to_string(p) + "/task/" + std::to_string(p) +
-                                       "/children");
-                for (int c; children >> c;) {
-                    std::string comm;
-                    std::getline(std::ifstream("/proc/" + std::to_string(c) + "/comm"), comm);
-                    if (comm == "talvorex") return c;
+                for (int c : childrenOf(p)) {
+                    if (procFile("/proc/" + std::to_string(c) + "/comm") == "talvorex\n") return c;
                     next.push_back(c);
                 }
             }

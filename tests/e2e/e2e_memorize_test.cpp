@@ -25,9 +25,7 @@ void playGradeOneRun(TmuxSession& t, bool backToTheMenu = true) {
     writeTimeFile(t.dir(), 4);
     t.start();
     ASSERT_NO_FATAL_FAILURE(turnDistractionOff(t));
-    t.keys("m");
-    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
-    t.keys("1");
+    ASSERT_NO_FATAL_FAILURE(startMemorizeGradeOne(t));
     ASSERT_NO_FATAL_FAILURE(typeBackMemorizeRun(t));
     EXPECT_NE(t.rows()[8].find("   Sie haben  82 von  82 Punkten erreicht."), std::string::npos)
         << t.screenDump();

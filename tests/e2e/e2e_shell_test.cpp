@@ -2,31 +2,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <thread>
 
 #include "e2e/tmux_session.h"
+#include "support/processes.h"
 
 namespace tvx::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The program's CPU time in seconds, from /proc.
-double cpuSeconds(int pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), {});
-    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15; ++i) {
-        rest >> field;
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) stime = std::stol(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
 
 TEST(EndToEnd, MainMenuInfoAndQuitInARealTerminal) {
     TmuxSession t;
@@ -43,10 +28,7 @@ TEST(EndToEnd, MainMenuInfoAndQuitInARealTerminal) {
     EXPECT_EQ(cells[7][12].bg, 4);  // the blue body (ANSI 4)
     EXPECT_NE(t.rows()[17].find("LÖSCHEN"), std::string::npos) << t.screenDump();
 
-    t.keys("i");
-    ASSERT_TRUE(t.waitFor("TALVOREX 1.0")) << t.screenDump();
-    t.keys("x");
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E"));
+    ASSERT_NO_FATAL_FAILURE(showInfoBox(t));
     t.keys("Escape");
     ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
     t.keys("J");
@@ -71,10 +53,11 @@ TEST(EndToEnd, WaitingInTheMainMenuUsesNoCpu) {
     t.start();
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E"));
     int pid = t.programPid();
-    double before = cpuSeconds(pid);
+    const std::optional<double> before = cpuSeconds(pid);
     std::this_thread::sleep_for(3s);
-    double used = cpuSeconds(pid) - before;
-    EXPECT_LT(used, 0.02) << "CPU seconds while waiting 3 s";
+    const std::optional<double> after = cpuSeconds(pid);
+    ASSERT_TRUE(before && after) << "the program has ended\n" << t.screenDump();
+    EXPECT_LT(*after - *before, 0.02) << "CPU seconds while waiting 3 s";
 }
 
 TEST(EndToEnd, SigtermEndsThroughTheNormalPathWithItsExitCode) {

@@ -26,10 +26,7 @@ TEST(EndToEndTerminal, SigpipeDoesNotEndTheProgram) {
     t.start();
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
     ::kill(t.programPid(), SIGPIPE);
-    t.keys("i");
-    ASSERT_TRUE(t.waitFor("TALVOREX 1.0")) << t.screenDump();
-    t.keys("x");
-    ASSERT_TRUE(t.waitFor("H A U P T M E N U E"));
+    ASSERT_NO_FATAL_FAILURE(showInfoBox(t));
     t.keys("Escape");
     ASSERT_TRUE(t.waitFor("Programm wirklich beenden?")) << t.screenDump();
     t.keys("J");

@@ -1,33 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "e2e/tmux_session.h"
+#include "support/processes.h"
 
 namespace tvx::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The program's CPU time in seconds (fields 14 and 15 of /proc/<pid>/stat).
-double cpuSeconds(int pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), {});
-    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; i <= 15; ++i) {
-        rest >> field;
-        if (i >= 14) ticks += std::stol(field);
-    }
-    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
 
 // Block elements U+2580 to U+259F, the symbols a picture is drawn with.
 int blockSymbols(const std::string& text) {
@@ -77,9 +62,11 @@ TEST(EndToEndTitle, TheTitleInSymbolsThenReturnLeadsToTheMainMenuWithNothingLeft
     EXPECT_FALSE(t.waitFor("H A U P T M E N U E", 100ms)) << "the title did not wait for Return";
 
     int pid = t.programPid();
-    double before = cpuSeconds(pid);
+    const std::optional<double> before = cpuSeconds(pid);
     std::this_thread::sleep_for(1s);
-    EXPECT_LT(cpuSeconds(pid) - before, 0.02) << "CPU seconds while the finished title waits 1 s";
+    const std::optional<double> after = cpuSeconds(pid);
+    ASSERT_TRUE(before && after) << "the program has ended\n" << t.screenDump();
+    EXPECT_LT(*after - *before, 0.02) << "CPU seconds while the finished title waits 1 s";
 
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();

@@ -2,7 +2,6 @@
 #include "e2e/tmux_session.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/processes.h"
 #include "support/screen_assert.h"
 
 namespace tvx::test {
@@ -34,18 +34,6 @@ std::string sessionEnvironment(const std::filesystem::path& dir, bool leakCheckA
            " TVX_E2E_SESSION=" + shellQuoted(dir.string()) + " ASAN_OPTIONS=log_path=" + shellQuoted(log) +
            (leakCheckAtExit ? "" : ":detect_leaks=0") +
            " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + shellQuoted(log);
-}
-
-// A file of /proc, read with plain read(2): a process that ends while it is read makes the
-// read fail with ESRCH, which a stream would turn into an exception.
-std::string procFile(const std::string& path) {
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(fd);
-    return text;
 }
 
 // One process as /proc shows it.
@@ -386,10 +374,10 @@ std::string TmuxSession::terminalModes() {
 }
 
 int TmuxSession::programPid() {
-    std::string shell = paneFormat("#{pane_pid}");
+    const int shell = std::atoi(paneFormat("#{pane_pid}").c_str());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int pid = std::atoi(procFile("/proc/" + shell + "/task/" + shell + "/children").c_str());
-        if (pid > 0) return pid;
+        const std::vector<int> children = childrenOf(shell);
+        if (!children.empty()) return children.front();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
@@ -456,6 +444,20 @@ void turnDistractionOff(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor(" Jetzt: aus ")) << t.screenDump();
 }
 
+void showInfoBox(TmuxSession& t) {
+    t.keys("i");
+    ASSERT_TRUE(t.waitFor("TALVOREX 1.0")) << t.screenDump();
+    t.keys("x");
+    ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
+}
+
+void startMemorizeGradeOne(TmuxSession& t) {
+    t.keys("m");
+    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
+    t.keys("1");
+    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
+}
+
 void quitFromMainMenu(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("H A U P T M E N U E")) << t.screenDump();
     t.keys("Escape");
@@ -473,10 +475,7 @@ void startMemorizeWithEuropesCapitals(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("A U S W A H L")) << t.screenDump();
     t.keys("e");
     ASSERT_TRUE(t.waitFor("Hauptst. Europa")) << t.screenDump();
-    t.keys("m");
-    ASSERT_TRUE(t.waitFor("M E R K E N und W I E D E R G E B E N")) << t.screenDump();
-    t.keys("1");
-    ASSERT_TRUE(t.waitFor("Mit RETURN geht's los!")) << t.screenDump();
+    ASSERT_NO_FATAL_FAILURE(startMemorizeGradeOne(t));
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("  Die Hauptstadt von ")) << t.screenDump();
 }

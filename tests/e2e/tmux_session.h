@@ -94,6 +94,13 @@ void typeBackMemorizeRun(TmuxSession& t);
 // From the main menu on screen: R and N turn distraction off, back in the main menu.
 void turnDistractionOff(TmuxSession& t);
 
+// From the main menu on screen: the info box, any key, the main menu again.
+void showInfoBox(TmuxSession& t);
+
+// From the main menu on screen: the memorize menu and in it grade 1, whose run waits on its
+// start screen.
+void startMemorizeGradeOne(TmuxSession& t);
+
 // From the main menu on screen: Esc, J on the quit question, and the program's end with exit
 // code 0.
 void quitFromMainMenu(TmuxSession& t);

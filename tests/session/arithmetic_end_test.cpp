@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session/arithmetic_helpers.h"
+#include "support/arithmetic_helpers.h"
 
 namespace tvx {
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "session/arithmetic_helpers.h"
+#include "support/arithmetic_helpers.h"
+#include "support/menu_checks.h"
 
 namespace tvx {
 namespace {
@@ -20,22 +21,11 @@ void startMenu(Driver& d, std::int16_t percentage = 100) {
     });
 }
 
-std::string repeated(const char* utf8, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += utf8;
-    return out;
-}
-
 TEST(ArithmeticMenu, TitleGradesAndFoot) {
     Driver d;
     startMenu(d);
     const TextScreen& s = d.screen();
-    expectArea(s, 11, 3, 70, 5, 5);
-    expectArea(s, 71, 4, 72, 6, 0);
-    expectArea(s, 13, 6, 72, 6, 0);
-    expectText(s, 12, 3, "┌" + repeated("─", 56) + "┐", 5, 15);
-    expectText(s, 12, 5, "└" + repeated("─", 56) + "┘", 5, 15);
-    expectText(s, 19, 4, "S P I E L mit G R U N D R E C H E N A R T E N", 5, 15);
+    expectMenuTitle(s, 5, 19, "S P I E L mit G R U N D R E C H E N A R T E N");
     expectText(s, 11, 8, "  Schwierigkeitsgrad                                 Taste", 1, 15);
     expectText(s, 11, 9, repeated("─", 60), 1, 5);
     for (int g = 1; g <= 8; ++g) {
@@ -49,15 +39,9 @@ TEST(ArithmeticMenu, TitleGradesAndFoot) {
 }
 
 TEST(ArithmeticMenu, KeysOtherThanGradesAndHelpReturnAtOnce) {
-    for (int k : {int{'9'}, int{'0'}, int{'x'}, key::kEsc, key::kReturn}) {
-        SCOPED_TRACE(k);
-        Driver d;
-        startMenu(d, 64);
-        d.press(k);
-        EXPECT_TRUE(d.finished());
-        EXPECT_EQ(d.session().menuKeys.arithmetic, k);
-        EXPECT_EQ(d.session().arithmeticPfZ, 64);
-    }
+    expectKeysReturnAtOnce([](Driver& d) { startMenu(d, 64); }, {'9', '0', 'x', key::kEsc, key::kReturn},
+                           [](const Session& s) { return s.menuKeys.arithmetic; },
+                           [](Driver& d) { EXPECT_EQ(d.session().arithmeticPfZ, 64); });
 }
 
 TEST(ArithmeticMenu, AGradeKeyStartsThatGameWithTheWorkingPercentage) {

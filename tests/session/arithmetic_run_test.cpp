@@ -8,8 +8,8 @@
 
 #include "arithmetic/arithmetic_tasks.h"
 #include "console/virtual_backend.h"
-#include "session/arithmetic_helpers.h"
 #include "shell/screen_kit.h"
+#include "support/arithmetic_helpers.h"
 
 namespace tvx {
 namespace {

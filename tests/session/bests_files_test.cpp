@@ -8,8 +8,8 @@
 
 #include "bests/best_files.h"
 #include "bests/player_details.h"
-#include "session/bests_test_files.h"
 #include "shell/screen_kit.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
 #include "support/unprivileged.h"

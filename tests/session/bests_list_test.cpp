@@ -5,8 +5,8 @@
 
 #include "bests/best_files.h"
 #include "bests/best_list.h"
-#include "session/bests_test_files.h"
 #include "shell/screen_kit.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bests/save_menu.h"
-#include "session/bests_test_files.h"
 #include "shell/screen_kit.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
 

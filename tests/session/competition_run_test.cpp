@@ -6,15 +6,15 @@
 
 #include "bests/best_files.h"
 #include "competition/competition.h"
-#include "session/bests_test_files.h"
-#include "session/arithmetic_helpers.h"
-#include "session/letters_helpers.h"
-#include "session/memorize_helpers.h"
-#include "session/windows_helpers.h"
 #include "shell/screen_kit.h"
+#include "support/arithmetic_helpers.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
+#include "support/letters_helpers.h"
+#include "support/memorize_helpers.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
+#include "support/windows_helpers.h"
 
 namespace tvx {
 namespace {

@@ -5,14 +5,15 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/virtual_backend.h"
 #include "distraction/capital_questions.h"
 #include "distraction/capitals_data.h"
-#include "session/memorize_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/screen_assert.h"
 
 namespace tvx {
@@ -148,8 +149,9 @@ TEST(PrepareCapitals, BytesAfterThe220RecordsAreNotRead) {
     EXPECT_EQ(q.session.capitals.table[219].country, "Land 220");
 }
 
-void startWithCountries(Driver& d, std::array<int, 3> countries, std::function<void(Session&)> then) {
-    test::writeCapitalsFile(d.dir());
+// The capitals of Europe from the file in the driver's directory, these three countries drawn
+// for the run, then `then`.
+void startOnCountries(Driver& d, std::array<int, 3> countries, std::function<void(Session&)> then) {
     d.start([countries, then](Session& s) {
         s.distraction.source = DistractionSource::Europe;
         prepareCapitals(s);
@@ -157,6 +159,12 @@ void startWithCountries(Driver& d, std::array<int, 3> countries, std::function<v
         then(s);
         return 0;
     });
+}
+
+// The same with a file of numbered capitals.
+void startWithCountries(Driver& d, std::array<int, 3> countries, std::function<void(Session&)> then) {
+    test::writeCapitalsFile(d.dir());
+    startOnCountries(d, countries, std::move(then));
 }
 
 TEST(ShowCapitalsToMemorize, HeadingThreeBoxesAndReturn) {
@@ -260,13 +268,7 @@ TEST(CapitalQuestion, ALongCountryNameGivesTheWidestWindow) {
     test::writeCapitalsFile(d.dir(), [&](int n) {
         return n <= 3 ? std::pair<std::string, std::string>{longest, "Bangui"} : test::numberedCapital(n);
     });
-    d.start([](Session& s) {
-        s.distraction.source = DistractionSource::Europe;
-        prepareCapitals(s);
-        s.capitals.runCountries = {1, 2, 3};
-        askFirstCapital(s);
-        return 0;
-    });
+    startOnCountries(d, {1, 2, 3}, askFirstCapital);
     expectArea(d.screen(), 8, 8, 72, 12, 7);
     expectArea(d.screen(), 7, 8, 7, 12, 1);
     expectArea(d.screen(), 73, 8, 73, 12, 1);
@@ -292,13 +294,7 @@ TEST(CapitalQuestion, BytesThatNoKeyCanTypeDoNotCountInTheAnswer) {
             f.write(capital, sizeof capital);
         }
     }
-    d.start([](Session& s) {
-        s.distraction.source = DistractionSource::Europe;
-        prepareCapitals(s);
-        s.capitals.runCountries = {1, 2, 3};
-        askFirstCapital(s);
-        return 0;
-    });
+    startOnCountries(d, {1, 2, 3}, askFirstCapital);
     ASSERT_EQ(d.session().capitals.table[0].capital, std::string("B\x01on\x1bn\x7f"));
     d.typeLine("Bon");  // still wrong: what can be typed must be typed
     ASSERT_TRUE(test::screenContains(d.screen(), "Die Hauptstadt wurde falsch eingegeben."));

@@ -9,8 +9,8 @@
 #include "console/virtual_backend.h"
 #include "distraction/capital_questions.h"
 #include "distraction/capitals_data.h"
-#include "session/memorize_helpers.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 
 namespace tvx {
 namespace {

@@ -13,6 +13,7 @@ namespace tvx {
 namespace {
 
 using test::Driver;
+using test::repeated;
 
 void startMenu(Driver& d, DistractionSettings before) {
     d.start([before](Session& s) {
@@ -20,12 +21,6 @@ void startMenu(Driver& d, DistractionSettings before) {
         distractionMenu(s);
         return 0;
     });
-}
-
-std::string repeated(const char* utf8, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += utf8;
-    return out;
 }
 
 TEST(DistractionMenu, AsksWhetherDistractionIsAllowed) {

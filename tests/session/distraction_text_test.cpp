@@ -7,9 +7,9 @@
 
 #include "console/cp437.h"
 #include "distraction/text_distraction.h"
-#include "session/memorize_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/screen_assert.h"
 
 namespace tvx {

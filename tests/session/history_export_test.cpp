@@ -7,7 +7,7 @@
 
 #include "console/cp437.h"
 #include "history/best_export.h"
-#include "session/bests_test_files.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 
 namespace tvx {

@@ -10,10 +10,10 @@
 
 #include "history/run_history.h"
 #include "memorize/memorize_run.h"
-#include "session/bests_test_files.h"
-#include "session/memorize_helpers.h"
 #include "shell/main_menu.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
 #include "support/time_zone.h"
@@ -117,8 +117,6 @@ TEST(HistoryOfMemorizeRuns, SecondRunGoesBehindTheFirstAndATornLastLineStaysOnIt
                                   "2026-12-20T1\n" +
                                   stampNow(d, "+00:00") + ",M,1,82,82,100,,0\n");
 }
-
-bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 
 // From the main menu: memorize without distraction, grade 1, typed back; stops at the score.
 void playFromTheMainMenu(Driver& d) {

@@ -11,14 +11,14 @@
 #include "competition/competition.h"
 #include "history/run_history.h"
 #include "letters/letter_run.h"
-#include "session/arithmetic_helpers.h"
-#include "session/bests_test_files.h"
-#include "session/letters_helpers.h"
-#include "session/windows_helpers.h"
 #include "shell/main_menu.h"
+#include "support/arithmetic_helpers.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
+#include "support/letters_helpers.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
+#include "support/windows_helpers.h"
 
 namespace tvx {
 namespace {

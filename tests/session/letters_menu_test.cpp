@@ -5,15 +5,17 @@
 
 #include "console/cp437.h"
 #include "letters/letter_menu.h"
-#include "session/letters_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/letters_helpers.h"
+#include "support/menu_checks.h"
 #include "support/screen_assert.h"
 
 namespace tvx {
 namespace {
 
 using test::Driver;
+using test::repeated;
 
 void startMenu(Driver& d) {
     d.start([](Session& s) {
@@ -22,26 +24,12 @@ void startMenu(Driver& d) {
     });
 }
 
-std::string repeated(const char* utf8, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += utf8;
-    return out;
-}
-
 TEST(LetterMenu, TitleGradesAndFoot) {
     Driver d;
     startMenu(d);
     const TextScreen& s = d.screen();
     expectArea(s, 1, 1, 80, 2, 1);
-    expectArea(s, 11, 3, 70, 5, 5);
-    expectArea(s, 71, 4, 72, 6, 0);
-    expectArea(s, 13, 6, 72, 6, 0);
-    expectText(s, 12, 3, "┌" + repeated("─", 56) + "┐", 5, 15);
-    expectText(s, 12, 4, "│", 5, 15);
-    expectText(s, 69, 4, "│", 5, 15);
-    expectText(s, 12, 5, "└" + repeated("─", 56) + "┘", 5, 15);
-    expectText(s, 23, 4, "R E C H N E N mit B U C H S T A B E N", 5, 15);
-
+    test::expectMenuTitle(s, 5, 23, "R E C H N E N mit B U C H S T A B E N");
     expectText(s, 11, 8, "  Schwierigkeitsgrad                                 Taste", 1, 15);
     expectText(s, 11, 9, repeated("─", 60), 1, 5);
     for (int g = 1; g <= 9; ++g) {
@@ -73,14 +61,8 @@ TEST(LetterMenu, GradeKeysStartThatGrade) {
 }
 
 TEST(LetterMenu, OtherKeysAndEscOnlyReturnTheirKey) {
-    for (int k : {key::kEsc, int{'0'}, int{'B'}, int{'x'}, key::kReturn, key::kExtended}) {
-        Driver d;
-        startMenu(d);
-        d.press(k);
-        ASSERT_TRUE(d.finished()) << k;
-        EXPECT_EQ(d.session().menuKeys.letters, k);
-        EXPECT_EQ(d.presents().size(), 1u) << "nothing but the menu was drawn for key " << k;
-    }
+    test::expectKeysReturnAtOnce(startMenu, {key::kEsc, '0', 'B', 'x', key::kReturn, key::kExtended},
+                                 [](const Session& s) { return s.menuKeys.letters; });
 }
 
 TEST(LetterHelp, QuestionMarkAndSharpSOpenTheCourseOfARun) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "letters/letter_run.h"
-#include "session/letters_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/letters_helpers.h"
 #include "support/screen_assert.h"
 
 namespace tvx {

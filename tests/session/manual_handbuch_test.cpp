@@ -17,12 +17,12 @@
 #include "letters/letter_run.h"
 #include "memorize/memorize_menu.h"
 #include "memorize/memorize_run.h"
-#include "session/arithmetic_helpers.h"
-#include "session/letters_helpers.h"
-#include "session/memorize_helpers.h"
-#include "session/windows_helpers.h"
+#include "support/arithmetic_helpers.h"
 #include "support/driver.h"
+#include "support/letters_helpers.h"
+#include "support/memorize_helpers.h"
 #include "support/screen_assert.h"
+#include "support/windows_helpers.h"
 #include "timing/time_factor.h"
 
 namespace tvx {

@@ -5,15 +5,17 @@
 
 #include <string>
 
-#include "session/memorize_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
+#include "support/menu_checks.h"
 #include "support/screen_assert.h"
 
 namespace tvx {
 namespace {
 
 using test::Driver;
+using test::repeated;
 
 void startMenu(Driver& d) {
     d.start([](Session& s) {
@@ -23,27 +25,12 @@ void startMenu(Driver& d) {
     });
 }
 
-std::string repeated(const char* utf8, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += utf8;
-    return out;
-}
-
 TEST(MemorizeMenu, TitleColumnsDividerAndFoot) {
     Driver d;
     startMenu(d);
     const TextScreen& s = d.screen();
-    expectArea(s, 11, 3, 70, 5, 3);
-    expectArea(s, 71, 4, 72, 6, 0);
-    expectArea(s, 13, 6, 72, 6, 0);
-    expectText(s, 12, 3, "┌" + repeated("─", 56) + "┐", 3, 15);
-    expectText(s, 12, 5, "└", 3, 15);
-    expectText(s, 23, 4, "M E R K E N und W I E D E R G E B E N", 3, 15);
-
-    expectText(s, 11, 8, "  Schwierigkeit        Taste ", 1, 15);
-    expectText(s, 40, 8, " │", 1, 3);
-    expectText(s, 42, 8, " Schwierigkeit        Taste", 1, 15);
-    expectText(s, 11, 9, repeated("─", 30) + "┼" + repeated("─", 29), 1, 3);
+    test::expectMenuTitle(s, 3, 23, "M E R K E N und W I E D E R G E B E N");
+    test::expectTwoGradeColumns(s);
 
     const char* left[] = {"   1                     <1>", "   2                     <2>",
                           "   3                     <3>", "   4                     <4>",
@@ -89,14 +76,8 @@ TEST(MemorizeMenu, GradeKeysStartTheirGrade) {
 }
 
 TEST(MemorizeMenu, OtherKeysAndEscOnlyReturnTheirKey) {
-    for (int k : {key::kEsc, int{'F'}, int{'x'}, int{'-'}, key::kReturn, key::kExtended}) {
-        Driver d;
-        startMenu(d);
-        d.press(k);
-        ASSERT_TRUE(d.finished()) << k;
-        EXPECT_EQ(d.session().menuKeys.memorize, k);
-        EXPECT_EQ(d.presents().size(), 1u) << "nothing but the menu was drawn for key " << k;
-    }
+    test::expectKeysReturnAtOnce(startMenu, {key::kEsc, 'F', 'x', '-', key::kReturn, key::kExtended},
+                                 [](const Session& s) { return s.menuKeys.memorize; });
 }
 
 TEST(MemorizeHelp, QuestionMarkAndSharpSOpenBothPages) {

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "session/memorize_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/screen_assert.h"
 
 namespace tvx {

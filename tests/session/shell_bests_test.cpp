@@ -10,9 +10,9 @@
 
 #include "bests/best_files.h"
 #include "bests/save_menu.h"
-#include "session/bests_test_files.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
@@ -27,8 +27,6 @@ constexpr ExerciseKind M = ExerciseKind::Memorize, F = ExerciseKind::Windows;
 constexpr ExerciseKind B = ExerciseKind::Letters, G = ExerciseKind::Arithmetic;
 
 constexpr auto program = test::runCalibratedProgram;
-
-bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
 
 void startAt(Driver& d, const LocalTime& clock) {
     d.backend().setClock(clock);

@@ -4,6 +4,7 @@
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
 
@@ -162,6 +163,53 @@ TEST(Program, ASignalEndsTheProgramWithItsExitCode) {
     ASSERT_TRUE(d.finished());
     EXPECT_EQ(d.exitCode(), 128 + 15);
     EXPECT_FALSE(d.backend().numLock());
+}
+
+TEST(MainMenuDistraction, RSetsTheDistractionAndTheStatusLineShowsIt) {
+    struct Case {
+        const char* keys;  // after R
+        const char* green;
+        const char* blue;  // what follows in white on blue, from column 42
+    };
+    const Case cases[] = {
+        {"JT", " Jetzt: ein/ Texte ", nullptr},
+        {"je", " Jetzt: ein/ Hauptst. Europa ", nullptr},
+        {"JA", " Jetzt: ein/ Hauptst. Asien ", nullptr},
+        {"Jf", " Jetzt: ein/ Hauptst. Afrika ", nullptr},
+        {"JM", " Jetzt: ein/ Hauptst. Amerika ", nullptr},
+        {"Js", " Jetzt: ein/ Hauptst. Austral. ", nullptr},
+        {"JL", " Jetzt: ein/ Hauptst. Erde ", nullptr},
+        {"n", " Jetzt: aus ", "                        <R> "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Driver d;
+        d.start(program);
+        d.type("r");
+        d.typeEach(c.keys);
+        ASSERT_TRUE(showsMainMenu(d));
+        const TextScreen& s = d.screen();
+        expectText(s, 11, 19, "  STÖREN ein/ aus  ", 1, 15);
+        expectText(s, 30, 19, c.green, 2, 15);
+        int end = 30 + static_cast<int>(utf8ToCp437(c.green).size());
+        if (c.blue)
+            expectText(s, end, 19, c.blue, 1, 15);
+        else
+            expectArea(s, end, 19, 65, 19, 1);
+        expectText(s, 66, 19, "<R>", 1, 15);
+    }
+}
+
+TEST(MainMenuDistraction, ACapitalSourceWithoutAFileUsesTheBuiltInCapitals) {
+    Driver d;
+    d.start(program);
+    d.typeEach("RJEM1\r");
+    ASSERT_TRUE(test::showsCapitalsToLearn(d.screen())) << test::dump(d.screen());
+    for (const auto& c : test::countriesShown(d.screen())) {
+        EXPECT_FALSE(c.country.empty());
+        EXPECT_FALSE(c.capital.empty());
+    }
+    EXPECT_FALSE(d.finished());
 }
 
 }  // namespace

@@ -36,8 +36,6 @@ bool anyPresentShows(const Driver& d, std::string_view utf8) {
     return false;
 }
 
-bool showsMainMenu(const Driver& d) { return test::textIs(d.screen(), 32, 4, "H A U P T M E N U E"); }
-
 // Esc, J; returns how long the farewell stood on the screen.
 std::int64_t quitAndTimeFarewell(Driver& d) {
     d.press(key::kEsc);

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "session/windows_helpers.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
+#include "support/windows_helpers.h"
 
 namespace tvx {
 namespace {

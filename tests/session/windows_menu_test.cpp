@@ -7,18 +7,14 @@
 
 #include "console/cp437.h"
 #include "support/driver.h"
+#include "support/menu_checks.h"
 #include "support/screen_assert.h"
 
 namespace tvx {
 namespace {
 
 using test::Driver;
-
-std::string times(std::string_view s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using test::repeated;
 
 void startMenu(Driver& d) {
     d.start([](Session& s) {
@@ -31,17 +27,8 @@ TEST(WindowsMenu, TheScreenRowByRow) {
     Driver d;
     startMenu(d);
     const TextScreen& s = d.screen();
-    expectArea(s, 11, 3, 70, 5, 3);
-    expectArea(s, 71, 4, 72, 6, 0);
-    expectArea(s, 13, 6, 72, 6, 0);
-    expectText(s, 12, 3, "┌" + times("─", 56) + "┐", 3, 15);
-    expectText(s, 12, 4, "│  M E R K E N und W I E D E R G E B E N (mit Fenstern)", 3, 15);
-    expectText(s, 69, 4, "│", 3, 15);
-    expectText(s, 12, 5, "└" + times("─", 56) + "┘", 3, 15);
-    expectText(s, 11, 8, "  Schwierigkeit        Taste ", 1, 15);
-    expectText(s, 40, 8, " │", 1, 3);
-    expectText(s, 42, 8, " Schwierigkeit        Taste", 1, 15);
-    expectText(s, 11, 9, times("─", 30) + "┼" + times("─", 29), 1, 3);
+    test::expectMenuTitle(s, 3, 15, "M E R K E N und W I E D E R G E B E N (mit Fenstern)");
+    test::expectTwoGradeColumns(s);
     expectText(s, 11, 10, "   1                     <1>", 1, 15);
     expectText(s, 11, 11, "   2                     <2>", 1, 15);
     expectText(s, 11, 12, "   3                     <3>", 1, 15);
@@ -50,7 +37,7 @@ TEST(WindowsMenu, TheScreenRowByRow) {
         expectText(s, 41, row, "│", 1, 3);
         EXPECT_EQ(test::textAt(s, 42, row, 31), std::string(31, ' ')) << row;
     }
-    expectText(s, 11, 20, times("─", 30) + "┴" + times("─", 29), 1, 3);
+    expectText(s, 11, 20, repeated("─", 30) + "┴" + repeated("─", 29), 1, 3);
     expectText(s, 11, 21, "  HILFE                                                <?>", 1, 15);
     expectText(s, 11, 22, "  zurück zum HAUPTMENUE                              <Esc>", 1, 15);
     expectArea(s, 1, 1, 80, 2, 1);
@@ -58,15 +45,8 @@ TEST(WindowsMenu, TheScreenRowByRow) {
 }
 
 TEST(WindowsMenu, EveryOtherKeyIsStoredAndOnlyReturns) {
-    for (int k : {int{'4'}, int{'9'}, int{'0'}, int{'a'}, int{'F'}, int{' '}, key::kEsc, 0}) {
-        SCOPED_TRACE(k);
-        Driver d;
-        startMenu(d);
-        d.press(k);
-        ASSERT_TRUE(d.finished());
-        EXPECT_EQ(d.exitCode(), k);
-        EXPECT_FALSE(test::screenContains(d.screen(), "Mit RETURN geht's los!"));
-    }
+    test::expectKeysReturnAtOnce(startMenu, {'4', '9', '0', 'a', 'F', ' ', key::kEsc, 0},
+                                 [](const Session& s) { return s.menuKeys.windows; });
 }
 
 TEST(WindowsMenu, AGradeKeyStartsItsRun) {
@@ -110,7 +90,7 @@ TEST(WindowsHelp, BothPagesOpenWithQuestionMarkOrSharpS) {
         expectText(p2, 4, 4, " (9)   Dieser Ablauf [ab (4)] wiederholt sich nun für die 2. und 3. Aufgabe.",
                    1, 15);
         expectText(p2, 4, 5, "(10)   Nach Bearbeitung der 3 Aufgaben erscheint ein Ergebnis-Fenster,", 1, 15);
-        expectText(p2, 4, 9, times("─", 75) + "  ", 1, 15);
+        expectText(p2, 4, 9, repeated("─", 75) + "  ", 1, 15);
         expectText(p2, 4, 10, "       Beachten Sie bitte:", 1, 15);
         EXPECT_EQ(test::rowText(p2, 11), "");
         expectText(p2, 4, 12, "     - Es spielt keine Rolle, ob große oder kleine Buchstaben ", 1, 15);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "session/windows_helpers.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
+#include "support/windows_helpers.h"
 
 namespace tvx {
 namespace {

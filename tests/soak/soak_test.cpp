@@ -23,16 +23,18 @@
 
 #include "bests/best_files.h"
 #include "console/record_file.h"
-#include "session/bests_test_files.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
+#include "support/program_fixture.h"
 #include "timing/time_factor.h"
 
 namespace tvx {
 namespace {
 
 using test::Driver;
+using test::showsMainMenu;
 namespace fs = std::filesystem;
 
 std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback) {
@@ -52,8 +54,6 @@ enum class Damage {
 };
 constexpr std::array kDamages = {Damage::TornBestFile, Damage::EmptyBestFile, Damage::OverFullBestFile,
                                  Damage::Leftovers,    Damage::TimeBelowOne,  Damage::ShortCapitals};
-
-bool showsMainMenu(const TextScreen& s) { return s.text(32, 4, 19) == "H A U P T M E N U E"; }
 
 struct Pending {
     std::int16_t score = 0, pfz = 0;

@@ -66,6 +66,21 @@ void Driver::typeLine(std::string_view utf8) {
     resume();
 }
 
+void Driver::typeEach(std::string_view utf8) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = 1;
+        while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80)
+            ++length;
+        // A carriage return has no character of its own in CP437: it is the key.
+        if (utf8[at] == '\r') {
+            press(key::kReturn);
+        } else {
+            type(utf8.substr(at, length));
+        }
+        at += length;
+    }
+}
+
 void Driver::press(std::initializer_list<int> codes, std::int64_t delayMs) {
     queueCodesAt(now() + delayMs, codes);
     resume();

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "console/virtual_backend.h"
 #include "shell/session.h"
@@ -33,6 +34,15 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A session on the virtual console without a program thread, for code that never waits, in
+// `dir` (the working directory unless given).
+struct BareSession {
+    explicit BareSession(std::filesystem::path dir = ".") : session(console, std::move(dir)) {}
+    VirtualBackend backend;
+    Console console{backend};
+    Session session;
 };
 
 class Driver {
@@ -51,6 +61,9 @@ public:
     // type() takes UTF-8 text ("ß" becomes 225); press() takes PC codes (0, 72 is Up).
     void type(std::string_view utf8, std::int64_t delayMs = 0);
     void typeLine(std::string_view utf8);  // the text and Return
+    // Each character as a key of its own, the program running until it waits after every one,
+    // as a person types at a prompt ("\r" is Return).
+    void typeEach(std::string_view utf8);
     void press(std::initializer_list<int> codes, std::int64_t delayMs = 0);
     void press(int code) { press({code}); }
     // Keys that arrive at a given virtual time, without running the program.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "support/screen_assert.h"
 
 namespace tvx::test {
 
@@ -31,6 +32,13 @@ void writeMarkedCapitals(const std::filesystem::path& file) {
         out.write(record.data(), static_cast<std::streamsize>(record.size()));
     }
     if (!out) throw std::runtime_error("cannot write the marked capitals for the test");
+}
+
+bool showsMainMenu(const TextScreen& screen) { return screen.text(32, 4, 19) == "H A U P T M E N U E"; }
+
+::testing::AssertionResult showsMainMenu(const Driver& d) {
+    if (showsMainMenu(d.screen())) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not the main menu:\n" << dump(d.screen());
 }
 
 }  // namespace tvx::test

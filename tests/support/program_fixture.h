@@ -2,10 +2,14 @@
 // Preparing a data directory before the whole program starts in it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 
+#include "console/text_screen.h"
 #include "shell/main_menu.h"
+#include "support/driver.h"
 
 namespace tvx::test {
 
@@ -23,5 +27,10 @@ inline int runCalibratedProgram(Session& s) {
     writeTimeFile(s.dataDir, 100);
     return runProgram(s);
 }
+
+// Whether the screen is the main menu: its title stands in its panel.
+bool showsMainMenu(const TextScreen& screen);
+// The same for what the driven program shows now, with the whole screen when it is not.
+::testing::AssertionResult showsMainMenu(const Driver& d);
 
 }  // namespace tvx::test

@@ -28,6 +28,12 @@ bool screenContains(const TextScreen& screen, std::string_view utf8) {
     return false;
 }
 
+std::string repeated(std::string_view utf8, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += utf8;
+    return out;
+}
+
 std::string dump(const TextScreen& screen) {
     std::string out;
     for (int r = 1; r <= kScreenRows; ++r) {

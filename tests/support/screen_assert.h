@@ -19,6 +19,8 @@ std::string rowText(const TextScreen& screen, int row);
 std::string trimmed(std::string text);
 // Whether the UTF-8 text appears anywhere on the screen.
 bool screenContains(const TextScreen& screen, std::string_view utf8);
+// The UTF-8 text n times over, as a rule of box-drawing characters.
+std::string repeated(std::string_view utf8, int n);
 // All rows joined with newlines, for failure messages.
 std::string dump(const TextScreen& screen);
 

@@ -51,46 +51,34 @@ void PseudoTerminal::typeBytes(std::string_view bytes) {
     [[maybe_unused]] ssize_t n = ::write(master_, bytes.data(), bytes.size());
 }
 
-void PseudoTerminal::waitUntilQuiet() {
-    for (;;) {
-        std::size_t before = received();
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        if (received() == before) break;
-    }
-    std::lock_guard lock(mutex_);
-    pending_.clear();
+std::string PseudoTerminal::takeUntilMark() {
+    // An OSC string that no terminal acts on, written on the backend's side of the line.
+    const std::string mark = "\033]7770;tvx-mark-" + std::to_string(++marks_) + "\007";
+    if (::write(slave_, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size()))
+        throw std::runtime_error("cannot write the mark");
+    std::unique_lock lock(mutex_);
+    if (!arrived_.wait_for(lock, std::chrono::seconds(30),
+                           [&] { return pending_.find(mark) != std::string::npos; }))
+        throw std::runtime_error("the terminal's output stopped before the mark");
+    const std::size_t at = pending_.find(mark);
+    std::string before = pending_.substr(0, at);
+    pending_.erase(0, at + mark.size());
+    all_.erase(all_.rfind(mark), mark.size());
+    return before;
 }
 
 void PseudoTerminal::settle() {
-    for (;;) {
-        std::size_t before = received();
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        if (received() == before) break;
-    }
+    const std::string bytes = takeUntilMark();
     std::lock_guard lock(mutex_);
     if (resizedTo_) {
         vterm_set_size(vt_, resizedTo_->first, resizedTo_->second);
         resizedTo_.reset();
     }
-    vterm_input_write(vt_, pending_.data(), pending_.size());
-    pending_.clear();
+    vterm_input_write(vt_, bytes.data(), bytes.size());
     vterm_screen_flush_damage(screen_);
 }
 
-void PseudoTerminal::catchUp() {
-    // An OSC string that no terminal acts on, written on the backend's side of the line.
-    static int counter = 0;
-    const std::string mark = "\033]7770;tvx-mark-" + std::to_string(++counter) + "\007";
-    [[maybe_unused]] ssize_t n = ::write(slave_, mark.data(), mark.size());
-    std::unique_lock lock(mutex_);
-    arrived_.wait(lock, [&] { return pending_.find(mark) != std::string::npos; });
-    const std::size_t at = pending_.find(mark);
-    vterm_input_write(vt_, pending_.data(), at);
-    pending_.erase(0, at + mark.size());
-    vterm_screen_flush_damage(screen_);
-    const std::size_t inAll = all_.rfind(mark);
-    if (inAll != std::string::npos) all_.erase(inAll, mark.size());
-}
+void PseudoTerminal::drain() { takeUntilMark(); }
 
 void PseudoTerminal::setPixelSize(int width, int height) {
     struct winsize ws {};
@@ -131,11 +119,6 @@ std::string PseudoTerminal::text(int rows, int columns) const {
             appendUtf8(shown, ch ? static_cast<char32_t>(ch) : U' ');
         }
     return shown;
-}
-
-std::size_t PseudoTerminal::received() {
-    std::lock_guard lock(mutex_);
-    return total_;
 }
 
 // Answers the questions a terminal answers at once, in the order they were asked, as the
@@ -204,7 +187,6 @@ void PseudoTerminal::readMaster() {
         std::size_t from = all_.size();
         pending_.append(buf, static_cast<std::size_t>(n));
         all_.append(buf, static_cast<std::size_t>(n));
-        total_ += static_cast<std::size_t>(n);
         answer(from);
         arrived_.notify_all();
     }

@@ -43,15 +43,13 @@ public:
     // Bytes as the terminal sends them when keys are pressed.
     void typeBytes(std::string_view bytes);
 
-    // Feeds everything the backend wrote until the output has been quiet for a moment.
+    // Feeds the screen model exactly what the backend wrote before this call. The backend
+    // writes each frame whole before it returns, so a mark written behind it comes after the
+    // frame: once the mark is read, so is the frame, and no quiet moment is waited for.
     void settle();
-    // Waits as settle does, but leaves the screen model alone: it need not follow pixel
+    // Reads as settle does, but leaves the screen model alone: it need not follow pixel
     // graphics (libvterm does not survive every one of them).
-    void waitUntilQuiet();
-
-    // Feeds the screen model exactly what the backend wrote before this call: a mark written
-    // after it is waited for, so no quiet moment is needed.
-    void catchUp();
+    void drain();
     // The window's size in pixels as the kernel tells it, as a terminal whose font changed.
     void setPixelSize(int width, int height);
 
@@ -66,7 +64,8 @@ public:
     std::string text(int rows, int columns) const;
 
 private:
-    std::size_t received();
+    // What the backend wrote before the call, up to a mark written behind it.
+    std::string takeUntilMark();
     void answer(std::size_t from);
     void sendDueAnswers();
     void readMaster();
@@ -84,7 +83,7 @@ private:
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> delayed_;
     int rows_ = 0, columns_ = 0;
     std::string pending_, all_;
-    std::size_t total_ = 0;
+    int marks_ = 0;
     bool answeredSync_ = false, answeredAttributes_ = false, answeredKitty_ = false,
          answeredCellSize_ = false, answeredGraphicsSize_ = false, resized_ = false;
     std::optional<std::pair<int, int>> resizedTo_;

@@ -295,8 +295,7 @@ TEST(TerminalKeys, TerminalInputArrivesAsPcKeyCodes) {
     for (const KeyCase& c : cases) {
         pty.typeBytes(c.bytes);
         std::deque<std::uint8_t> keys;
-        std::int64_t start = (backend.nowNs() / 1000000);
-        backend.waitForKeys(keys, start + 300);
+        backend.waitForKeys(keys, backend.nowNs() + 300'000'000);
         EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), c.codes)
             << "bytes " << c.bytes + (c.bytes[0] == 27);
     }
@@ -309,10 +308,10 @@ TEST(TerminalKeys, EscAloneIsRecognisedWithinAboutTwentyFiveMilliseconds) {
     backend.present(TextScreen{});
     std::deque<std::uint8_t> keys;
     pty.typeBytes("\033");
-    std::int64_t start = (backend.nowNs() / 1000000);
-    backend.waitForKeys(keys, start + 1000);
+    const std::int64_t start = backend.nowNs();
+    backend.waitForKeys(keys, start + 1'000'000'000);
     EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{key::kEsc});
-    EXPECT_LT((backend.nowNs() / 1000000) - start, 150);
+    EXPECT_LT(backend.nowNs() - start, 150'000'000);
     backend.restore();
 }
 

@@ -263,10 +263,10 @@ std::string pictureBytes(const Picture& title, TerminalTraits traits, CellSize c
     traits.pixelHeight = 25 * cell.height;
     PseudoTerminal pty(25, 80, traits);
     TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false, 2000});
-    pty.waitUntilQuiet();
+    pty.drain();
     pty.forget();
     backend.showPicture(title);
-    pty.waitUntilQuiet();
+    pty.drain();
     std::string bytes = pty.output();
     backend.restore();
     return bytes;
@@ -460,7 +460,7 @@ TEST(TerminalPicture, AnAnswerThreeHundredMillisecondsLateTurnsTheTitleIntoSixel
     test::TempDir dir;
     Session s(console, dir.path());
     ASSERT_TRUE(titleScreen(s));
-    pty.waitUntilQuiet();
+    pty.drain();
     const std::string bytes = pty.output();
     EXPECT_TRUE(backend.terminalReply().sixel);
 

@@ -272,7 +272,7 @@ TEST_P(SymbolsAtEveryCellSize, LinesAndTheTitleStandWhereTheFramebufferHasThem) 
             SCOPED_TRACE(i < lines ? "line picture " + std::to_string(i + 1)
                                    : "title frame " + std::to_string(i - lines + 1));
             backend.showPicture(pictures[i]);
-            pty.catchUp();
+            pty.settle();
             const Comparison c = compare(pty, pictures[i], layout);
             EXPECT_EQ(c.wrong, 0) << c.first;
             // The comparison saw the lines and the comets, not only the background.
@@ -293,7 +293,7 @@ TEST(SymbolsInEightColours, OnlyThePicturesSymbolsNoneOfThemBold) {
     const PictureLayout layout = pictureLayoutFor(80, 25, 6, 13, false, 640, 480);
     for (const Picture& p : titleFrames()) {
         backend.showPicture(p);
-        pty.catchUp();
+        pty.settle();
         const Comparison c = compare(pty, p, layout);
         // Eight colours cannot show the palette's own: only the symbols are compared.
         EXPECT_EQ(c.badSymbols, 0) << c.firstBadSymbol;

@@ -6,17 +6,10 @@
 #include <map>
 #include <set>
 
-#include "console/virtual_backend.h"
+#include "support/driver.h"
 
 namespace tvx {
 namespace {
-
-// A session for the pure generators: nothing here waits, so no driver thread is needed.
-struct Generators {
-    VirtualBackend backend;
-    Console console{backend};
-    Session session{console, "."};
-};
 
 struct Range {
     int low, high;
@@ -48,7 +41,7 @@ TEST(ArithmeticTasks, EachGradeDrawsItsOperationsAndTheWholeOfEachRange) {
         {7, {200, 500}, {100, 200}, {}, {}, {}, 0},
         {8, {200, 500}, {100, 200}, {20, 100}, {6, 12}, {200, 1000}, 50},
     };
-    Generators g;
+    test::BareSession g;
     for (const GradeCase& c : cases) {
         SCOPED_TRACE(c.grade);
         EXPECT_EQ(divisorLimit(c.grade), c.divisorLimit);
@@ -119,7 +112,7 @@ TEST(ArithmeticTasks, TheDivisorSearchAndItsTriesRule) {
         {199, 20, {1}},  // a prime of grade 6
         {1000, 50, {2, 4, 5, 8, 10, 20, 25, 40, 50}},
     };
-    Generators g;
+    test::BareSession g;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         std::set<int> seen;

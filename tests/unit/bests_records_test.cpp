@@ -7,7 +7,7 @@
 #include "bests/best_files.h"
 #include "bests/best_sort.h"
 #include "console/cp437.h"
-#include "session/bests_test_files.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 
 namespace tvx {

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "console/record_file.h"
-#include "session/bests_test_files.h"
+#include "support/bests_test_files.h"
 #include "support/driver.h"
 #include "support/unprivileged.h"
 

@@ -17,9 +17,12 @@
 #include "console/terminal_background.h"
 #include "history/run_history.h"
 #include "memorize/memorize_menu.h"
+#include "support/screen_assert.h"
 
 namespace tvx {
 namespace {
+
+using test::repeated;
 
 // Days since 1970-01-01.
 constexpr std::int32_t k1Dec2026 = 20788;
@@ -57,12 +60,6 @@ std::string renderWith(const std::string& csv, const HistoryRequest& request, co
 // The whole history in the chart, as --verlauf --alle draws it.
 std::string renderAll(const std::string& csv, int width, std::optional<ExerciseKind> only = std::nullopt) {
     return renderWith(csv, {only, true}, {width, false, true});
-}
-
-std::string repeated(std::string_view s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
 }
 
 // One line of the history, on day `day` of November 2026 (31 and on run into December).

@@ -6,19 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/virtual_backend.h"
 #include "letters/letter_pool.h"
-#include "session/letters_helpers.h"
+#include "support/driver.h"
+#include "support/letters_helpers.h"
 
 namespace tvx {
 namespace {
-
-// A session for the draws: nothing here waits, so no driver thread is needed.
-struct Draws {
-    VirtualBackend backend;
-    Console console{backend};
-    Session session{console, "."};
-};
 
 LetterBand band(int n) { return static_cast<LetterBand>(n); }
 
@@ -368,7 +361,7 @@ TEST(LetterGradeTable, EachTaskOfAGradeDrawsFromItsBand) {
 // Drawn many times, each task of each grade gives entries of its own band only, and every
 // entry of that band turns up: no entry at the end of a band is cut off.
 TEST(LetterGradeTable, PickedTasksComeFromTheirBandAndReachAllOfIt) {
-    Draws draws;
+    test::BareSession draws;
     Session& s = draws.session;
     s.letterRun.letters = {3, 7, 2, 5};
     for (int g = 1; g <= 9; ++g) {
@@ -389,7 +382,7 @@ TEST(LetterGradeTable, PickedTasksComeFromTheirBandAndReachAllOfIt) {
 }
 
 TEST(LetterDraws, CoefficientsCoverExactlyTheirRanges) {
-    Draws draws;
+    test::BareSession draws;
     std::map<int, std::set<int>> seen;
     for (int draw = 0; draw < 8000; ++draw) {
         LetterCoefficients k = drawLetterCoefficients(draws.session);
@@ -411,7 +404,7 @@ TEST(LetterDraws, CoefficientsCoverExactlyTheirRanges) {
 // then the index into the band. A second console, reseeded from the same seeds, makes these
 // draws one by one; a task built from them must be the one picked.
 TEST(LetterDraws, ATaskDrawsItsCoefficientsThenItsIndexAfterOneReseed) {
-    Draws program, mirror;
+    test::BareSession program, mirror;
     const LetterValues letters{3, 7, 2, 5};
     program.session.letterRun.letters = letters;
     Console& m = mirror.console;
@@ -444,7 +437,7 @@ TEST(LetterDraws, ATaskDrawsItsCoefficientsThenItsIndexAfterOneReseed) {
 TEST(LetterDraws, TheLetterValuesAreDrawnInOrderAfterOneReseed) {
     for (int grade : {1, 4, 8}) {
         SCOPED_TRACE(grade);
-        Draws program, mirror;
+        test::BareSession program, mirror;
         for (int round = 0; round < 20; ++round) {
             drawLetterValues(program.session, grade);
             mirror.console.reseedFromClock();
@@ -467,7 +460,7 @@ TEST(LetterDraws, EachGradeDrawsItsLettersFromZeroToTen) {
     for (const Case& g : {Case{1, false, false}, Case{3, false, false}, Case{4, true, false},
                           Case{7, true, false}, Case{8, true, true}, Case{9, true, true}}) {
         SCOPED_TRACE(g.grade);
-        Draws draws;
+        test::BareSession draws;
         std::array<std::set<int>, 4> seen;
         for (int draw = 0; draw < 500; ++draw) {
             drawLetterValues(draws.session, g.grade);

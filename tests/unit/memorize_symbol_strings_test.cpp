@@ -4,19 +4,12 @@
 #include <set>
 #include <string>
 
-#include "console/virtual_backend.h"
 #include "memorize/memorize_run.h"
 #include "memorize/symbol_strings.h"
+#include "support/driver.h"
 
 namespace tvx {
 namespace {
-
-// A session for the pure generators: nothing here waits, so no driver thread is needed.
-struct Generators {
-    VirtualBackend backend;
-    Console console{backend};
-    Session session{console, "."};
-};
 
 constexpr std::string_view kDigits = "123456789";
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNPQRSTUWXYZ";
@@ -44,7 +37,7 @@ TEST(SymbolStrings, EveryLevelHasItsLengthAndAlphabetAndUsesAllOfIt) {
         {11, 9, false}, {12, 7, true},   {13, 10, false}, {14, 8, true},  {15, 11, false},
         {16, 9, true},  {17, 12, false}, {18, 10, true},  {19, 11, true}, {20, 12, true},
     };
-    Generators g;
+    test::BareSession g;
     for (const Level& l : levels) {
         SCOPED_TRACE(l.level);
         std::string_view alphabet = l.letters ? kLetters : kDigits;
@@ -61,7 +54,7 @@ TEST(SymbolStrings, EveryLevelHasItsLengthAndAlphabetAndUsesAllOfIt) {
 }
 
 TEST(SymbolStrings, LevelsOutsideTheTableLeaveTheStringAlone) {
-    Generators g;
+    test::BareSession g;
     makeLevelString(g.session, 4);
     const std::string before = g.session.symbols.symbolString;
     for (int level : {0, 21, -1, 255}) {
@@ -71,7 +64,7 @@ TEST(SymbolStrings, LevelsOutsideTheTableLeaveTheStringAlone) {
 }
 
 TEST(SymbolStrings, OneSymbolHasNoBlankAndNoneIsEmpty) {
-    Generators g;
+    test::BareSession g;
     makeSymbolString(g.session, 1, 9, 1);
     EXPECT_TRUE(hasForm(g.session.symbols.symbolString, 1, kDigits));
     makeSymbolString(g.session, 0, 9, 1);
@@ -79,7 +72,7 @@ TEST(SymbolStrings, OneSymbolHasNoBlankAndNoneIsEmpty) {
 }
 
 TEST(SymbolStrings, PresentationStringsOfAGradeOneRunGrowAsTheLevelsDo) {
-    Generators g;
+    test::BareSession g;
     const std::size_t lengths[] = {5, 5, 7, 9, 7, 11};
     for (int p = 1; p <= 6; ++p) {
         makePresentationString(g.session, 1, p);
