@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "session/arithmetic_helpers.h"
+#include "support/arithmetic_helpers.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
 #include "support/scripted_random.h"

@@ -10,7 +10,7 @@
 #include "console/virtual_backend.h"
 #include "distraction/capital_questions.h"
 #include "distraction/text_distraction.h"
-#include "session/memorize_helpers.h"
+#include "support/memorize_helpers.h"
 #include "support/driver.h"
 #include "support/scripted_random.h"
 

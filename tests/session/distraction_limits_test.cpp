@@ -5,7 +5,7 @@
 #include <string>
 
 #include "distraction/capital_questions.h"
-#include "session/memorize_helpers.h"
+#include "support/memorize_helpers.h"
 #include "support/driver.h"
 #include "support/screen_assert.h"
 

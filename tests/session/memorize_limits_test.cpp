@@ -5,7 +5,7 @@
 #include <string>
 
 #include "memorize/memorize_run.h"
-#include "session/memorize_helpers.h"
+#include "support/memorize_helpers.h"
 #include "support/driver.h"
 
 namespace tvx {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "session/windows_helpers.h"
+#include "support/windows_helpers.h"
 #include "support/driver.h"
 #include "support/scripted_random.h"
 

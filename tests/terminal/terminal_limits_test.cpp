@@ -164,11 +164,11 @@ TEST(TerminalPictureLimits, AnyToldCellSizeGetsPixelsOnlyAnUntoldOneSymbols) {
                             .pixelWidth = 80 * cellPixels,
                             .pixelHeight = 25 * cellPixels});
         TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false, 2000});
-        pty.waitUntilQuiet();
+        pty.drain();
         pty.forget();
         backend.showPicture(p);
         if (cellPixels > 0) {
-            pty.waitUntilQuiet();
+            pty.drain();
             EXPECT_NE(pty.output().find("\033_Ga=T"), std::string::npos);
         } else {
             // The picture in symbols: white in the middle of the screen, and no image.
