@@ -84,8 +84,8 @@ void truncateBestValuesFile(Session& s, ExerciseKind kind, std::uint64_t keep);
 struct BestValues {
     std::array<std::int16_t, 4> score{};
     std::array<std::int16_t, 4> scorePfZ{};
-    std::int16_t scoreOf(ExerciseKind k) const { return score[static_cast<int>(k)]; }
-    std::int16_t pfzOf(ExerciseKind k) const { return scorePfZ[static_cast<int>(k)]; }
+    std::int16_t scoreOf(ExerciseKind k) const { return score[kindIndex(k)]; }
+    std::int16_t pfzOf(ExerciseKind k) const { return scorePfZ[kindIndex(k)]; }
 };
 BestValues unsavedBestValues(const UnsavedBests& bests);
 bool hasPositiveScore(const BestValues& values);

@@ -80,7 +80,9 @@ public:
     bool operator==(const TextScreen&) const = default;
 
 private:
-    static int index(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
+    static std::size_t index(int column, int row) {
+        return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+    }
     void scrollUp();
     void newRow();
 

@@ -292,8 +292,8 @@ std::array<KindView, 4> viewsOf(const HistoryData& history, std::size_t plot, st
     std::array<KindView, 4> views;
     std::array<RecentRuns, 4> recent;
     for (ExerciseKind k : kAllKinds) {
-        views[static_cast<std::size_t>(k)].kind = k;
-        recent[static_cast<std::size_t>(k)].room = plot;
+        views[kindIndex(k)].kind = k;
+        recent[kindIndex(k)].room = plot;
     }
     for (const HistoryEntry& e : history.entries) {
         const auto k = static_cast<std::size_t>(e.kind);

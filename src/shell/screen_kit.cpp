@@ -267,7 +267,7 @@ std::string rightAligned(long long value, int width) { return rightAligned(std::
 
 std::string rightAligned(std::string_view text, int width) {
     std::string out;
-    if (static_cast<int>(text.size()) < width) out.assign(width - text.size(), ' ');
+    if (static_cast<int>(text.size()) < width) out.assign(static_cast<std::size_t>(width) - text.size(), ' ');
     out += text;
     return out;
 }

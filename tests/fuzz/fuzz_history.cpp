@@ -63,7 +63,7 @@ std::string checkedLine(std::string_view line, const ChartStyle& style) {
         i += n;
     }
     std::size_t columns = 0;
-    for (unsigned char c : plain) columns += (c & 0xC0) != 0x80;
+    for (const char c : plain) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     require(columns <= static_cast<std::size_t>(std::max(style.width, 40)), "a line wider than the terminal");
     return plain;
 }

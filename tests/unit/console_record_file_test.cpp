@@ -212,7 +212,7 @@ TEST(RecordFile, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary) {
 // A new file gets the mode a plain open would give it, whatever the temporary file had.
 TEST(RecordFile, ANewFileHasTheModeTheUmaskLeaves) {
     TempDir dir;
-    for (const mode_t mask : {022, 027, 077}) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
         const mode_t saved = ::umask(mask);
         RecordFile(dir.path() / "F", 2).create({{1, 2}});
         ::umask(saved);

@@ -162,10 +162,10 @@ TEST(Cp437, LiteralsAreConvertedWhileCompiling) {
 }
 
 TEST(Cp437, ControlCodesHaveGlyphsSoNoByteBecomesATerminalCommand) {
-    for (int c = 0; c < 32; ++c) EXPECT_GE(kCp437ToUnicode[c], 0x20u) << c;
+    for (std::size_t c = 0; c < 32; ++c) EXPECT_GE(kCp437ToUnicode[c], 0x20u) << c;
     EXPECT_EQ(kCp437ToUnicode[27], U'\u2190');
     EXPECT_EQ(kCp437ToUnicode[127], U'\u2302');
-    for (int c = 128; c < 256; ++c) EXPECT_GE(kCp437ToUnicode[c], 0xA0u) << c;
+    for (std::size_t c = 128; c < 256; ++c) EXPECT_GE(kCp437ToUnicode[c], 0xA0u) << c;
 }
 
 }  // namespace

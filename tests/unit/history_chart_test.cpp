@@ -160,7 +160,7 @@ std::string lineAfter(const std::string& out, const std::string& line, int offse
 
 std::size_t columnsOf(const std::string& line) {
     std::size_t columns = 0;
-    for (unsigned char c : withoutColours(line)) columns += (c & 0xC0) != 0x80;
+    for (const char c : withoutColours(line)) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return columns;
 }
 
@@ -263,7 +263,9 @@ TEST(HistoryChart, TheRunsFillTheWidthForEveryCount) {
             ASSERT_EQ(recent[static_cast<std::size_t>(i)].band, r % 11) << "run " << r;
             ASSERT_EQ(recent[static_cast<std::size_t>(i)].mark, static_cast<char>('1' + r % 9)) << "run " << r;
         }
-        if (n > 1) EXPECT_EQ(recent.back().column, plot - 1);
+        if (n > 1) {
+            EXPECT_EQ(recent.back().column, plot - 1);
+        }
 
         const std::vector<Point> all = gradePoints(renderAll(csv, 40));
         if (n <= plot) {
@@ -846,9 +848,7 @@ TEST(HistoryChart, NarrowTerminalsGetTheFortyColumnChartAndNoLineIsWider) {
     EXPECT_EQ(render(csv, 12), at40);
     for (bool unicode : {true, false}) {
         for (const std::string& l : lines(render(csv, 40, std::nullopt, k2Dec2026, false, unicode))) {
-            std::size_t columns = 0;
-            for (unsigned char c : l) columns += (c & 0xC0) != 0x80;
-            EXPECT_LE(columns, 40u) << l;
+            EXPECT_LE(columnsOf(l), 40u) << l;
         }
     }
     // At every width, in UTF-8 and in ASCII (where an umlaut takes two columns), every line
@@ -868,7 +868,7 @@ TEST(HistoryChart, NarrowTerminalsGetTheFortyColumnChartAndNoLineIsWider) {
 
 TEST(HistoryChart, WithoutUtf8TheChartIsPlainAscii) {
     const std::string plain = render(kFixture, 40, std::nullopt, k2Dec2026, false, false);
-    for (unsigned char c : plain) ASSERT_LT(c, 0x80) << plain;
+    for (const char c : plain) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << plain;
     const auto out = lines(plain);
     EXPECT_EQ(out[0], "An 1 Tag in Folge geuebt, zuletzt am");
     EXPECT_EQ(out[10], "6 Laeufe vom 02.11.2026 bis 30.11.2026");
@@ -917,9 +917,7 @@ TEST(HistoryChart, EveryRowOfTheLastRunsKeepsTheTablesColumns) {
             const std::string out = render(csv, 40, std::nullopt, k2Dec2026, false, unicode);
             const std::string row = lineAfter(out, "Datum    Zeit  Gr   Punkte    %  PfZ S W");
             EXPECT_EQ(row.substr(17), unicode ? c.row : c.ascii) << out;
-            std::size_t columns = 0;
-            for (unsigned char ch : row) columns += (ch & 0xC0) != 0x80;
-            EXPECT_LE(columns, 40u) << row;
+            EXPECT_LE(columnsOf(row), 40u) << row;
         }
     }
 }
@@ -1023,7 +1021,7 @@ TEST(HistoryChart, MonthsOfTrainingStartWithTodaysPlan) {
     struct Kind {
         char letter;
         int top, grade = 1;
-        std::vector<std::pair<int, int>> runs;  // grade, printed percent
+        std::vector<std::pair<int, int>> runs{};  // grade, printed percent
         int runsToday = 0;
         int lastDay = 0;
     };
