@@ -121,7 +121,7 @@ TEST(MemorizeRun, BlanksAndCaseDoNotMatterInTheAnswer) {
 }
 
 TEST(MemorizeRun, DisplayTimeIsTimeFactorTimes2500PerCharacterThenHalfOfItAsPause) {
-    for (std::int16_t pfz : {100, 33}) {
+    for (std::int16_t pfz : {std::int16_t{100}, std::int16_t{33}}) {
         SCOPED_TRACE(pfz);
         Driver d;
         startRun(d, {1, false, DistractionSource::Texts, pfz});
@@ -383,7 +383,7 @@ TEST(MemorizeRun, CapitalSourceShowsTheCountriesFirstAndAsksTwoOfThem) {
     EXPECT_NE(run.askedCountries[0], run.askedCountries[1]);
     EXPECT_EQ(resultLine(d), "   Sie haben  82 von  82 Punkten erreicht.");
     endWithoutReview(d);
-    for (int p = 0; p < 6; ++p)
+    for (std::size_t p = 0; p < 6; ++p)
         EXPECT_EQ(d.session().memorizeRun.distractionMarks[p], run.interrupted[p] ? 'F' : ' ');
     EXPECT_EQ(d.session().bests.memorizeMark, 'F');
 }

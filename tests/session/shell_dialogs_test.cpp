@@ -191,7 +191,7 @@ TEST(BannerScreen, EveryRowIsTheOneAboveShiftedByOneCharacter) {
     expectText(s, 2, 1, "Wer sich viel merken kann", 1, 2);
     expectText(s, 2, 2, "er sich viel merken kann");
     for (int r = 1; r <= 25; ++r) {
-        EXPECT_EQ(s.text(2, r, 78), t.substr(r - 1, 78)) << "row " << r;
+        EXPECT_EQ(s.text(2, r, 78), t.substr(static_cast<std::size_t>(r - 1), 78)) << "row " << r;
         expectText(s, 1, r, " ");
         expectText(s, 80, r, " ");  // column 80 untouched, so row 25 does not scroll
     }
