@@ -34,7 +34,7 @@ SANITIZE_CXX ?= clang++-16
 # The developers' and CI's builds stop at a warning; a user's build (run, install, deb) does not.
 WERROR ?= ON
 
-.PHONY: atlas atlas-update atlas-tests run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
+.PHONY: atlas atlas-update atlas-tests lint run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
 
 deps:
 	@./tools/ensure-deps
@@ -94,7 +94,11 @@ deb:
 	@./tools/ensure-deps package
 	@./tools/make-deb $(BUILD_DEB) $(DIST) $(JOBS)
 
-test: build build-asan build-fuzz
+# The layout and clang-tidy's checks, with the sanitizer build's compile commands (clang's flags).
+lint: build-asan
+	@./tools/lint $(BUILD_ASAN) $(JOBS)
+
+test: build build-asan build-fuzz lint
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@./tests/e2e/no-leftovers.sh $(BUILD)
 	@echo "--- the same tests with AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -207,6 +207,7 @@ std::vector<std::string> bestArchiveNames(const std::filesystem::path& dir, Exer
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (auto& f : found) names.push_back(std::move(f.second));
     return names;
 }

@@ -133,8 +133,8 @@ void showEndPanel(Session& s) {
 
 std::int16_t maximumPoints(char kind, int grade) {
     switch (lower(kind)) {
-    case 'm': return grade >= 1 && grade <= 15 ? kMemorizeMaximum[static_cast<std::size_t>(grade)] : 0;
-    case 'f': return grade >= 1 && grade <= 3 ? kWindowsMaximum[static_cast<std::size_t>(grade)] : 0;
+    case 'm': return grade >= 1 && grade <= 15 ? kMemorizeMaximum[static_cast<std::size_t>(grade)] : std::int16_t{0};
+    case 'f': return grade >= 1 && grade <= 3 ? kWindowsMaximum[static_cast<std::size_t>(grade)] : std::int16_t{0};
     case 'b': return static_cast<std::int16_t>(12 * grade + 30);
     case 'g': return static_cast<std::int16_t>(24 * grade + 24);
     default: return 0;

@@ -122,6 +122,7 @@ PagerRun runPager(const std::vector<std::string>& arguments, const std::string_v
         for (std::string& s : settings) environment.push_back(s.data());
         environment.push_back(nullptr);
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
 

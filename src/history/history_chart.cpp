@@ -696,6 +696,64 @@ std::string_view gradeLook(GradePalette palette, int grade) {
     return looks[static_cast<std::size_t>(std::clamp(grade, 1, 15) - 1)];
 }
 
+namespace {
+
+// No run to show: what the file held instead, and how it must look to be read.
+void drawEmptyHistory(Output& o, std::size_t unreadable) {
+    if (unreadable == 0) {
+        o.line("Der Verlauf ist noch leer.");
+        return;
+    }
+    o.sentence(unreadable == 1 ? "Die eine Zeile in VERLAUF.CSV ist nicht lesbar und wurde übersprungen."
+                               : "Keine der " + std::to_string(unreadable) +
+                                     " Zeilen in VERLAUF.CSV ist lesbar; alle wurden übersprungen.");
+    o.sentence("TALVOREX liest nur Zeilen, wie es sie schreibt: mit Kommas getrennt "
+               "(Handbuch, Abschnitt 14).");
+}
+
+// One kind fitted to the terminal, leaving the row of the prompt that follows: whatever it takes
+// to decide stays, the rest as room allows.
+void drawFittedKind(Output& o, const KindView& v, int rows, std::size_t unreadable) {
+    Output footer = o.fresh(), unread = o.fresh();
+    drawFooter(footer);
+    drawUnreadable(unread, unreadable);
+    KindParts parts{false, false, false, 1};
+    auto rowsWith = [&](const KindParts& p, bool withFooter) {
+        Output block = o.fresh();
+        drawKind(block, v, p);
+        return o.lines() + 1 + block.lines() + (withFooter ? 1 + footer.lines() : 0) + unread.lines();
+    };
+    const auto room = static_cast<std::size_t>(rows - 1);
+    auto fits = [&](const KindParts& p, bool withFooter) { return rowsWith(p, withFooter) <= room; };
+    while (parts.tableRows < std::min(kFittedTableRuns, v.table.size())) {
+        KindParts more = parts;
+        ++more.tableRows;
+        if (!fits(more, false)) break;
+        parts = more;
+    }
+    for (bool KindParts::*part : {&KindParts::blankUnderLegend, &KindParts::heading, &KindParts::bestOfMonth}) {
+        KindParts more = parts;
+        more.*part = true;
+        if (fits(more, false)) parts = more;
+    }
+    const bool withFooter = fits(parts, true);
+    while (parts.tableRows < v.table.size()) {
+        KindParts more = parts;
+        ++more.tableRows;
+        if (!fits(more, withFooter)) break;
+        parts = more;
+    }
+    o.line();
+    drawKind(o, v, parts);
+    if (withFooter) {
+        o.line();
+        o.append(footer);
+    }
+    o.append(unread);
+}
+
+}  // namespace
+
 std::string renderHistory(const HistoryData& history, const HistoryRequest& request, const ChartStyle& style,
                           std::int32_t today) {
     const int width = std::clamp(style.width, kMinWidth, kMaxWidth);
@@ -708,15 +766,7 @@ std::string renderHistory(const HistoryData& history, const HistoryRequest& requ
     Output o(style, width);
     const std::size_t unreadable = history.unreadableLines;
     if (history.entries.empty()) {
-        if (unreadable == 0) {
-            o.line("Der Verlauf ist noch leer.");
-        } else {
-            o.sentence(unreadable == 1 ? "Die eine Zeile in VERLAUF.CSV ist nicht lesbar und wurde übersprungen."
-                                       : "Keine der " + std::to_string(unreadable) +
-                                             " Zeilen in VERLAUF.CSV ist lesbar; alle wurden übersprungen.");
-            o.sentence("TALVOREX liest nur Zeilen, wie es sie schreibt: mit Kommas getrennt "
-                       "(Handbuch, Abschnitt 14).");
-        }
+        drawEmptyHistory(o, unreadable);
         return o.str();
     }
     drawStreak(o, history, today);
@@ -727,50 +777,10 @@ std::string renderHistory(const HistoryData& history, const HistoryRequest& requ
         return o.str();
     }
     drawToday(o, shown, today);
-
     if (shown.size() == 1 && style.rows > 0) {
-        // One kind fits the terminal, leaving the row of the prompt that follows: whatever it
-        // takes to decide stays, the rest as room allows.
-        const KindView& v = *shown.front();
-        Output footer = o.fresh(), unread = o.fresh();
-        drawFooter(footer);
-        drawUnreadable(unread, unreadable);
-        KindParts parts{false, false, false, 1};
-        auto rowsWith = [&](const KindParts& p, bool withFooter) {
-            Output block = o.fresh();
-            drawKind(block, v, p);
-            return o.lines() + 1 + block.lines() + (withFooter ? 1 + footer.lines() : 0) + unread.lines();
-        };
-        const auto room = static_cast<std::size_t>(style.rows - 1);
-        auto fits = [&](const KindParts& p, bool withFooter) { return rowsWith(p, withFooter) <= room; };
-        while (parts.tableRows < std::min(kFittedTableRuns, v.table.size())) {
-            KindParts more = parts;
-            ++more.tableRows;
-            if (!fits(more, false)) break;
-            parts = more;
-        }
-        for (bool KindParts::*part : {&KindParts::blankUnderLegend, &KindParts::heading, &KindParts::bestOfMonth}) {
-            KindParts more = parts;
-            more.*part = true;
-            if (fits(more, false)) parts = more;
-        }
-        const bool withFooter = fits(parts, true);
-        while (parts.tableRows < v.table.size()) {
-            KindParts more = parts;
-            ++more.tableRows;
-            if (!fits(more, withFooter)) break;
-            parts = more;
-        }
-        o.line();
-        drawKind(o, v, parts);
-        if (withFooter) {
-            o.line();
-            o.append(footer);
-        }
-        o.append(unread);
+        drawFittedKind(o, *shown.front(), style.rows, unreadable);
         return o.str();
     }
-
     for (const KindView* v : shown) {
         o.line();
         drawKind(o, *v, KindParts{});
