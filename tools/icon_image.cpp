@@ -113,7 +113,8 @@ bool writePng(const std::filesystem::path& file, const RgbaImage& image, std::st
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[static_cast<std::size_t>(y)] =
-            const_cast<png_bytep>(image.rgba.data()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+            const_cast<png_bytep>(image.rgba.data()) +
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
     std::FILE* out = std::fopen(part.c_str(), "wb");
     if (out == nullptr) {
         error = part.string() + ": " + std::generic_category().message(errno);

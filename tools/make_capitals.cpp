@@ -161,7 +161,7 @@ std::optional<std::array<Record, kRecords>> readTable(const std::string& path) {
 }
 
 std::string encodeFile(const std::array<Record, kRecords>& table) {
-    std::string bytes(kRecords * kRecordSize, '\0');
+    std::string bytes(std::size_t{kRecords} * kRecordSize, '\0');
     for (std::size_t i = 0; i < table.size(); ++i) {
         char* r = bytes.data() + i * kRecordSize;
         r[0] = static_cast<char>(table[i].country.size());

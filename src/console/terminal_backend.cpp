@@ -210,9 +210,7 @@ void TerminalBackend::startClock() {
 }
 
 // The alternate screen and the keypad in application mode.
-std::string TerminalBackend::enterSequence() const {
-    return entry().text("smcup") + entry().text("smkx");
-}
+std::string TerminalBackend::enterSequence() const { return entry().text("smcup") + entry().text("smkx"); }
 
 // The terminal's colours and attributes, a visible cursor, the keypad as it was and the main
 // screen; a terminal without one keeps the picture, with the cursor below it.
@@ -501,7 +499,8 @@ void TerminalBackend::onResize() {
 // program's screen is drawn anew.
 void TerminalBackend::suspend() {
     if (!active_ || !signals_) return;
-    screenSession().leave(leaveSequence(), hungUp_ ? monotonicNs() : monotonicNs() + ScreenSession::kRestoreBoundNs);
+    screenSession().leave(leaveSequence(),
+                          hungUp_ ? monotonicNs() : monotonicNs() + ScreenSession::kRestoreBoundNs);
     modes().shell();
     signals_->stopForSuspend();
     modes().program();

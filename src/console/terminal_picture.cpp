@@ -123,7 +123,9 @@ ColourImage colourImage(const Picture& pic, const PictureLayout& layout, int wid
                             static_cast<std::size_t>(x)] = 0;
     }
     const std::vector<std::uint8_t>& source = blankTexts ? blanked : pic.pixels;
-    ColourImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
+    ColourImage image{
+        width, height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
     std::vector<int> sourceX(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x)
         sourceX[static_cast<std::size_t>(x)] =

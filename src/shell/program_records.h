@@ -13,8 +13,8 @@ namespace tvx {
 enum class ExerciseKind : int { Memorize = 0, Windows = 1, Letters = 2, Arithmetic = 3 };
 // The kind's place in the tables kept per kind, in the order M, F, B, G.
 constexpr std::size_t kindIndex(ExerciseKind k) { return static_cast<std::size_t>(k); }
-inline constexpr std::array<ExerciseKind, 4> kAllKinds = {
-    ExerciseKind::Memorize, ExerciseKind::Windows, ExerciseKind::Letters, ExerciseKind::Arithmetic};
+inline constexpr std::array<ExerciseKind, 4> kAllKinds = {ExerciseKind::Memorize, ExerciseKind::Windows,
+                                                          ExerciseKind::Letters, ExerciseKind::Arithmetic};
 
 struct TimeSettings {
     std::int16_t prozentfaktorZeit = 100;

@@ -394,10 +394,10 @@ TEST(MemorizeReview, EveryRowAndColumn) {
     // Presentation 3 comes with an early key; its answer is still right.
     auto answers = [](const std::string& shown, int p) -> std::string {
         switch (p) {
-        case 2: return (shown[0] == '1' ? "2" : "1") + shown.substr(1);  // first symbol wrong
-        case 4: return "";
-        case 5: return shown + " 9 9 9";  // surplus symbols are ignored
-        default: return shown;
+            case 2: return (shown[0] == '1' ? "2" : "1") + shown.substr(1);  // first symbol wrong
+            case 4: return "";
+            case 5: return shown + " 9 9 9";  // surplus symbols are ignored
+            default: return shown;
         }
     };
     test::PlayedRun run;

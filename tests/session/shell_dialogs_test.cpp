@@ -137,15 +137,22 @@ TEST(ExerciseLabel, WritesEveryCodeAtTheCursorAndASecondRowUnderTheFirst) {
         const char* first;
         const char* second;
     } cases[] = {
-        {'M', "Merken und Wiedergeben", ""},      {'m', "Merken und Wiedergeben", ""},
+        {'M', "Merken und Wiedergeben", ""},
+        {'m', "Merken und Wiedergeben", ""},
         {'F', "Merken und Wiedergeben", "(mit Fenstern)"},
         {'f', "Merken und Wiedergeben", "(mit Fenstern)"},
-        {'B', "Rechnen mit Buchstaben", ""},      {'b', "Rechnen mit Buchstaben", ""},
-        {'G', "Spiel Grundrechenarten", ""},      {'g', "Spiel Grundrechenarten", ""},
-        {'A', "Wettbewerb abgebrochen", ""},      {'a', "Wettbewerb abgebrochen", ""},
-        {'h', "Merk. u. Wied. abgebr.", ""},      {'k', "Merk. u. Wied. m. Fenst.", "abgebrochen"},
-        {'i', "Rechn. m. Buchst. abgebr.", ""},   {'l', "Spiel Grundr. abgebr.", ""},
-        {'K', "", ""},                            {'H', "", ""},
+        {'B', "Rechnen mit Buchstaben", ""},
+        {'b', "Rechnen mit Buchstaben", ""},
+        {'G', "Spiel Grundrechenarten", ""},
+        {'g', "Spiel Grundrechenarten", ""},
+        {'A', "Wettbewerb abgebrochen", ""},
+        {'a', "Wettbewerb abgebrochen", ""},
+        {'h', "Merk. u. Wied. abgebr.", ""},
+        {'k', "Merk. u. Wied. m. Fenst.", "abgebrochen"},
+        {'i', "Rechn. m. Buchst. abgebr.", ""},
+        {'l', "Spiel Grundr. abgebr.", ""},
+        {'K', "", ""},
+        {'H', "", ""},
         {'x', "", ""},
     };
     for (const auto& c : cases) {

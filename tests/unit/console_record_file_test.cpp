@@ -227,7 +227,8 @@ TEST(RecordFile, TheTemporaryOfAWriteKilledHalfWayIsStale) {
     const auto path = dir.path() / "F";
     const pid_t child = ::fork();
     if (child == 0) {
-        const struct rlimit noCore {}, small{100, 100};
+        const struct rlimit noCore {
+        }, small{100, 100};
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::setrlimit(RLIMIT_FSIZE, &small);
         std::signal(SIGXFSZ, SIG_DFL);

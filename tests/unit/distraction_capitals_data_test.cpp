@@ -142,7 +142,8 @@ TEST(CapitalsFile, IsTheBuiltInTableByteForByteWithZeroRoomBytes) {
     const std::string file = readBytes(CAPITALS_FILE);
     ASSERT_EQ(file.size(), 11000u) << CAPITALS_FILE;
     for (int n = 1; n <= kCapitalRecords; ++n)
-        EXPECT_EQ(file.substr(static_cast<std::size_t>(50 * (n - 1)), 50), encodeRecord(builtInRecord(n))) << "record " << n;
+        EXPECT_EQ(file.substr(static_cast<std::size_t>(50 * (n - 1)), 50), encodeRecord(builtInRecord(n)))
+            << "record " << n;
 }
 
 // The generator run on small tables of its own.
