@@ -31,26 +31,28 @@ SOAK_KEYS ?= 2000000
 SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
 SANITIZE_CXX ?= clang++-16
+# The developers' and CI's builds stop at a warning; a user's build (run, install, deb) does not.
+WERROR ?= ON
 
-.PHONY: atlas atlas-update atlas-tests run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
+.PHONY: atlas atlas-update atlas-tests lint run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
 
 deps:
 	@./tools/ensure-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTVX_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # clang's sanitizer runtimes write every report (UBSan's too) to the log file the end-to-end
 # tests give them, so a fault in the real binary fails its test instead of scrolling by in a pane.
 build-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
-		-DTVX_SANITIZE=ON >/dev/null
+		-DTVX_SANITIZE=ON -DTVX_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 build-fuzz: deps
 	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
-		-DTVX_FUZZ=ON >/dev/null
+		-DTVX_FUZZ=ON -DTVX_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
 
 # The program and the data it ships, without the tests or their packages. A new build
@@ -92,7 +94,11 @@ deb:
 	@./tools/ensure-deps package
 	@./tools/make-deb $(BUILD_DEB) $(DIST) $(JOBS)
 
-test: build build-asan build-fuzz
+# The layout and clang-tidy's checks, with the sanitizer build's compile commands (clang's flags).
+lint: build-asan
+	@./tools/lint $(BUILD_ASAN) $(JOBS)
+
+test: build build-asan build-fuzz lint
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@./tests/e2e/no-leftovers.sh $(BUILD)
 	@echo "--- the same tests with AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -69,7 +69,8 @@ Square iconSquare(const Picture& title) {
 }
 
 RgbaImage scaledSquare(const Picture& picture, Square square, int size) {
-    RgbaImage icon{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+    const auto pixels = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    RgbaImage icon{size, size, std::vector<std::uint8_t>(pixels * 4)};
     // In units of 1/size of a picture pixel, picture pixel i spans [i size, (i + 1) size) and
     // icon pixel o spans [o side, (o + 1) side): the overlaps are whole numbers.
     const long long side = square.side;
@@ -95,10 +96,10 @@ RgbaImage scaledSquare(const Picture& picture, Square square, int size) {
                     motif += w;
                 }
             }
-            const std::size_t at = (static_cast<std::size_t>(oy) * size + ox) * 4;
+            const std::size_t at = static_cast<std::size_t>(oy * size + ox) * 4;
             const long long opacity = (motif * 255 + side * side / 2) / (side * side);
             if (opacity == 0) continue;  // see-through, and black as every such pixel
-            for (int k = 0; k < 3; ++k)
+            for (std::size_t k = 0; k < 3; ++k)
                 icon.rgba[at + k] = static_cast<std::uint8_t>((sum[k] + motif / 2) / motif);
             icon.rgba[at + 3] = static_cast<std::uint8_t>(opacity);
         }
@@ -112,7 +113,8 @@ bool writePng(const std::filesystem::path& file, const RgbaImage& image, std::st
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[static_cast<std::size_t>(y)] =
-            const_cast<png_bytep>(image.rgba.data()) + static_cast<std::size_t>(y) * image.width * 4;
+            const_cast<png_bytep>(image.rgba.data()) +
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
     std::FILE* out = std::fopen(part.c_str(), "wb");
     if (out == nullptr) {
         error = part.string() + ": " + std::generic_category().message(errno);

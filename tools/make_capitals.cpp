@@ -130,7 +130,7 @@ std::optional<std::array<Record, kRecords>> readTable(const std::string& path) {
             diag.report(lineNo, "record number \"" + fields[0] + "\" is not a number from 1 to 220");
             continue;
         }
-        Record& record = table[*n - 1];
+        Record& record = table[static_cast<std::size_t>(*n - 1)];
         if (record.line != 0) {
             diag.report(lineNo,
                         "record " + fields[0] + " was already given in line " + std::to_string(record.line));
@@ -149,9 +149,9 @@ std::optional<std::array<Record, kRecords>> readTable(const std::string& path) {
         }
     }
     if (!headerSeen) diag.report(1, "no header line and no records");
-    for (int i = 0; i < kRecords; ++i) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].line == 0 || table[i].country.empty()) continue;
-        for (int j = i + 1; j < kRecords; ++j)
+        for (std::size_t j = i + 1; j < table.size(); ++j)
             if (table[j].country == table[i].country)
                 diag.report(table[j].line, "country \"" + tvx::cp437ToUtf8(table[j].country) +
                                                "\" is already in line " + std::to_string(table[i].line));
@@ -161,8 +161,8 @@ std::optional<std::array<Record, kRecords>> readTable(const std::string& path) {
 }
 
 std::string encodeFile(const std::array<Record, kRecords>& table) {
-    std::string bytes(kRecords * kRecordSize, '\0');
-    for (int i = 0; i < kRecords; ++i) {
+    std::string bytes(std::size_t{kRecords} * kRecordSize, '\0');
+    for (std::size_t i = 0; i < table.size(); ++i) {
         char* r = bytes.data() + i * kRecordSize;
         r[0] = static_cast<char>(table[i].country.size());
         table[i].country.copy(r + 1, kCountryRoom);
@@ -199,7 +199,7 @@ std::string encodeSource(const std::array<Record, kRecords>& table) {
            "namespace tvx {\n\n"
            "const std::array<CapitalRecord, kCapitalRecords>& builtInCapitals() {\n"
            "    static const std::array<CapitalRecord, kCapitalRecords> table = {{\n";
-    for (int i = 0; i < kRecords; ++i)
+    for (std::size_t i = 0; i < table.size(); ++i)
         out << "        {" << cppLiteral(table[i].country) << ", " << cppLiteral(table[i].capital)
             << "},  // " << i + 1 << '\n';
     out << "    }};\n"

@@ -51,7 +51,7 @@ void writeTaskRow(Session& s, int grade, int k) {
         writeAt(s, 53, row, dash(4));
         writeAt(s, 63, row, rightAligned("0", 2));
     }
-    writeAt(s, 72, row, rightAligned(2 * pointsPerAnswer(grade), 2));
+    writeAt(s, 72, row, rightAligned(2LL * pointsPerAnswer(grade), 2));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ constexpr KindFile kKindFiles[] = {
      ""},
 };
 
-const KindFile& kindFile(ExerciseKind kind) { return kKindFiles[static_cast<int>(kind)]; }
+const KindFile& kindFile(ExerciseKind kind) { return kKindFiles[kindIndex(kind)]; }
 
 // The warning shows up when an interactive save leaves this many free slots or fewer.
 constexpr int kFreeSlotWarningFrom = 9;
@@ -207,6 +207,7 @@ std::vector<std::string> bestArchiveNames(const std::filesystem::path& dir, Exer
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (auto& f : found) names.push_back(std::move(f.second));
     return names;
 }
@@ -214,7 +215,7 @@ std::vector<std::string> bestArchiveNames(const std::filesystem::path& dir, Exer
 std::string_view kindTitle(ExerciseKind kind) { return kindFile(kind).title; }
 
 std::string_view noticeName(ExerciseKind kind, NoticeForm form) {
-    return kindFile(kind).noticeNames[static_cast<int>(form)];
+    return kindFile(kind).noticeNames[static_cast<std::size_t>(form)];
 }
 
 std::size_t bestRecordSize(ExerciseKind kind) { return kind == ExerciseKind::Memorize ? 39 : 37; }
@@ -316,8 +317,8 @@ void truncateBestValuesFile(Session& s, ExerciseKind kind, std::uint64_t keep) {
 BestValues unsavedBestValues(const UnsavedBests& bests) {
     BestValues v;
     for (ExerciseKind k : kAllKinds) {
-        v.score[static_cast<int>(k)] = bests[k].score;
-        v.scorePfZ[static_cast<int>(k)] = bests[k].scorePfZ;
+        v.score[kindIndex(k)] = bests[k].score;
+        v.scorePfZ[kindIndex(k)] = bests[k].scorePfZ;
     }
     return v;
 }

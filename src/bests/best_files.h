@@ -51,7 +51,7 @@ std::string_view bestFileName(ExerciseKind kind);  // the name on disk
 // The archives in `dir` that the capacity rule kept of the kind's file ("BEST_Mer-2027-01-01.ERG",
 // "BEST_Mer-2027-01-01-2.ERG", ...), oldest first.
 std::vector<std::string> bestArchiveNames(const std::filesystem::path& dir, ExerciseKind kind);
-std::string_view kindTitle(ExerciseKind kind);     // "SPIEL mit GRUNDRECHENARTEN", plain ASCII
+std::string_view kindTitle(ExerciseKind kind);  // "SPIEL mit GRUNDRECHENARTEN", plain ASCII
 std::string_view noticeName(ExerciseKind kind, NoticeForm form);
 std::size_t bestRecordSize(ExerciseKind kind);  // 39 for memorize, 37 otherwise
 
@@ -84,8 +84,8 @@ void truncateBestValuesFile(Session& s, ExerciseKind kind, std::uint64_t keep);
 struct BestValues {
     std::array<std::int16_t, 4> score{};
     std::array<std::int16_t, 4> scorePfZ{};
-    std::int16_t scoreOf(ExerciseKind k) const { return score[static_cast<int>(k)]; }
-    std::int16_t pfzOf(ExerciseKind k) const { return scorePfZ[static_cast<int>(k)]; }
+    std::int16_t scoreOf(ExerciseKind k) const { return score[kindIndex(k)]; }
+    std::int16_t pfzOf(ExerciseKind k) const { return scorePfZ[kindIndex(k)]; }
 };
 BestValues unsavedBestValues(const UnsavedBests& bests);
 bool hasPositiveScore(const BestValues& values);

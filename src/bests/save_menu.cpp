@@ -34,10 +34,14 @@ constexpr MenuRow kMenuRows[] = {
 };
 
 void drawSaveMenu(Session& s) {
-    drawMenuHeading(s, {.screenBg = colour::kLightGrey, .screenFg = colour::kLightGrey,
-                        .panelBg = colour::kLightGrey, .panelFg = colour::kLightGrey,
-                        .frameFg = colour::kBlack, .headingFg = colour::kRed,
-                        .column = 22, .text = "S P E I C H E R N"});
+    drawMenuHeading(s, {.screenBg = colour::kLightGrey,
+                        .screenFg = colour::kLightGrey,
+                        .panelBg = colour::kLightGrey,
+                        .panelFg = colour::kLightGrey,
+                        .frameFg = colour::kBlack,
+                        .headingFg = colour::kRed,
+                        .column = 22,
+                        .text = "S P E I C H E R N"});
     window(s, 13, 8, 70, 25);
     writeMenuRows(s, colour::kLightGrey, kMenuRows, 56);
 }

@@ -24,7 +24,7 @@ void writeUnsavedBests(Session& s) {
     clearInColours(s, colour::kLightGrey, colour::kRed);
     writeLine(s, "  Die höchsten Punktzahlen, die seit dem letzten Speichern erreicht wurden:"_cp);
     for (ExerciseKind kind : kAllKinds) {
-        const auto i = static_cast<std::size_t>(kind);
+        const std::size_t i = kindIndex(kind);
         const KindBest& best = s.bests[kind];
         std::string row = std::string(kBestLabels[i]) + rightAligned(best.score, 3) +
                           " (PfZ = " + rightAligned(best.scorePfZ, 4) + std::string(kBestEnds[i]);

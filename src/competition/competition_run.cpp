@@ -17,7 +17,7 @@ namespace {
 
 // Six presentations at the level equal to the grade: what a memorize part broken off counts.
 constexpr std::array<std::int16_t, 16> kMemorizeMaximum = {0,   54,  72,  72,  90,  96,  108, 120,
-                                                            126, 144, 144, 162, 168, 180, 192, 198};
+                                                           126, 144, 144, 162, 168, 180, 192, 198};
 constexpr std::array<std::int16_t, 4> kWindowsMaximum = {0, 36, 48, 48};
 
 // The announcement; unlike a kit panel its shadow is cleared in green text.
@@ -75,40 +75,41 @@ void takeOver(CompetitionPart& part, bool aborted, char abortedResult, std::int1
 
 void playPart(Session& s, CompetitionPart& part) {
     switch (lower(part.partKind)) {
-    case 'm': {
-        runMemorize(s, part.partGrade);
-        const MemorizeRun& run = s.memorizeRun;
-        if (s.distraction.enabled) part.partMark = firstDistractionMark(run);
-        takeOver(part, run.aborted, 'h', run.score, run.maximum);
-        break;
-    }
-    case 'f': {
-        runMemorizeWindows(s, part.partGradeKey);
-        const WindowsRun& run = s.windowsRun;
-        takeOver(part, run.aborted, 'k', run.score, run.maximum);
-        break;
-    }
-    case 'b': {
-        runLetterArithmetic(s, part.partGrade);
-        const LetterRun& run = s.letterRun;
-        takeOver(part, run.aborted, 'i', run.score, run.possible);
-        break;
-    }
-    case 'g': {
-        runArithmeticGame(s, part.partGrade, s.bests[ExerciseKind::Arithmetic], s.competition.competitionPfZ);
-        const GameRun& run = s.gameRun;
-        // A game broken off in play keeps the points it earned; only an abort at its start
-        // counts as broken off.
-        if (run.abortedAtStart) {
-            part.partResult = 'l';
-            part.partMaximum = maximumPoints(part.partKind, part.partGrade);
-        } else {
-            part.partMaximum = run.possible;
+        case 'm': {
+            runMemorize(s, part.partGrade);
+            const MemorizeRun& run = s.memorizeRun;
+            if (s.distraction.enabled) part.partMark = firstDistractionMark(run);
+            takeOver(part, run.aborted, 'h', run.score, run.maximum);
+            break;
         }
-        part.partScore = run.score;
-        break;
-    }
-    default: break;
+        case 'f': {
+            runMemorizeWindows(s, part.partGradeKey);
+            const WindowsRun& run = s.windowsRun;
+            takeOver(part, run.aborted, 'k', run.score, run.maximum);
+            break;
+        }
+        case 'b': {
+            runLetterArithmetic(s, part.partGrade);
+            const LetterRun& run = s.letterRun;
+            takeOver(part, run.aborted, 'i', run.score, run.possible);
+            break;
+        }
+        case 'g': {
+            runArithmeticGame(s, part.partGrade, s.bests[ExerciseKind::Arithmetic],
+                              s.competition.competitionPfZ);
+            const GameRun& run = s.gameRun;
+            // A game broken off in play keeps the points it earned; only an abort at its start
+            // counts as broken off.
+            if (run.abortedAtStart) {
+                part.partResult = 'l';
+                part.partMaximum = maximumPoints(part.partKind, part.partGrade);
+            } else {
+                part.partMaximum = run.possible;
+            }
+            part.partScore = run.score;
+            break;
+        }
+        default: break;
     }
 }
 
@@ -133,11 +134,15 @@ void showEndPanel(Session& s) {
 
 std::int16_t maximumPoints(char kind, int grade) {
     switch (lower(kind)) {
-    case 'm': return grade >= 1 && grade <= 15 ? kMemorizeMaximum[static_cast<std::size_t>(grade)] : 0;
-    case 'f': return grade >= 1 && grade <= 3 ? kWindowsMaximum[static_cast<std::size_t>(grade)] : 0;
-    case 'b': return static_cast<std::int16_t>(12 * grade + 30);
-    case 'g': return static_cast<std::int16_t>(24 * grade + 24);
-    default: return 0;
+        case 'm':
+            return grade >= 1 && grade <= 15 ? kMemorizeMaximum[static_cast<std::size_t>(grade)]
+                                             : std::int16_t{0};
+        case 'f':
+            return grade >= 1 && grade <= 3 ? kWindowsMaximum[static_cast<std::size_t>(grade)]
+                                            : std::int16_t{0};
+        case 'b': return static_cast<std::int16_t>(12 * grade + 30);
+        case 'g': return static_cast<std::int16_t>(24 * grade + 24);
+        default: return 0;
     }
 }
 

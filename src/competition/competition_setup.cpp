@@ -27,9 +27,17 @@ constexpr std::string_view kExplanation[] = {
 
 bool isKindLetter(char c) {
     switch (c) {
-    case 'm': case 'f': case 'b': case 'g': case 'a':
-    case 'M': case 'F': case 'B': case 'G': case 'A': return true;
-    default: return false;
+        case 'm':
+        case 'f':
+        case 'b':
+        case 'g':
+        case 'a':
+        case 'M':
+        case 'F':
+        case 'B':
+        case 'G':
+        case 'A': return true;
+        default: return false;
     }
 }
 
@@ -63,12 +71,16 @@ int gradeForKey(char key) {
 
 bool gradeKeyAccepted(char kind, char key) {
     switch (kind) {
-    case 'm': case 'M':
-        return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'E') || (key >= 'a' && key <= 'e');
-    case 'f': case 'F': return key >= '1' && key <= '3';
-    case 'b': case 'B': return key >= '1' && key <= '9';
-    case 'g': case 'G': return key >= '1' && key <= '8';
-    default: return false;
+        case 'm':
+        case 'M':
+            return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'E') || (key >= 'a' && key <= 'e');
+        case 'f':
+        case 'F': return key >= '1' && key <= '3';
+        case 'b':
+        case 'B': return key >= '1' && key <= '9';
+        case 'g':
+        case 'G': return key >= '1' && key <= '8';
+        default: return false;
     }
 }
 

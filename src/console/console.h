@@ -62,7 +62,10 @@ struct Interrupted {
 
 class Backend {
 public:
+    Backend() = default;
     virtual ~Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
     // Draws the screen. Called only at the points where the program is about to wait.
     virtual void present(const TextScreen& screen) = 0;
     // Blocks until at least one key has arrived (appending its PC codes to `keys`), the
@@ -100,6 +103,14 @@ public:
     // A number in [0, n - 1], n at least 2: a range of one value is no draw.
     virtual int draw(int n) = 0;
     virtual void reseeded() {}
+
+protected:
+    // Copied and moved as the source it is, never through this base.
+    RandomSource() = default;
+    RandomSource(const RandomSource&) = default;
+    RandomSource& operator=(const RandomSource&) = default;
+    RandomSource(RandomSource&&) = default;
+    RandomSource& operator=(RandomSource&&) = default;
 };
 
 class Console {

@@ -53,8 +53,8 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
 constexpr int unicodeToCp437(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
     if (c == U'\u03B2') return 0xE1;  // Greek beta, often typed for the sharp s
-    for (int i = 0x80; i < 256; ++i)
-        if (kCp437ToUnicode[i] == c) return i;
+    for (std::size_t i = 0x80; i < kCp437ToUnicode.size(); ++i)
+        if (kCp437ToUnicode[i] == c) return static_cast<int>(i);
     return -1;
 }
 

@@ -76,15 +76,15 @@ std::size_t rowsFor(std::string_view utf8, int columns) {
         const std::size_t end = utf8.find('\n');
         const std::string_view line = utf8.substr(0, end);
         // Colours take no room.
-        std::size_t columns = 0;
+        std::size_t lineWidth = 0;
         for (std::string_view rest = line; !rest.empty();) {
             const std::size_t colour = rest.find("\x1b[");
-            columns += displayWidth(rest.substr(0, colour));
-            const std::size_t end = colour == std::string_view::npos ? colour : rest.find('m', colour);
-            if (end == std::string_view::npos) break;
-            rest.remove_prefix(end + 1);
+            lineWidth += displayWidth(rest.substr(0, colour));
+            const std::size_t colourEnd = colour == std::string_view::npos ? colour : rest.find('m', colour);
+            if (colourEnd == std::string_view::npos) break;
+            rest.remove_prefix(colourEnd + 1);
         }
-        rows += columns == 0 ? 1 : (columns + width - 1) / width;
+        rows += lineWidth == 0 ? 1 : (lineWidth + width - 1) / width;
         utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
     }
     return rows;
@@ -122,6 +122,7 @@ PagerRun runPager(const std::vector<std::string>& arguments, const std::string_v
         for (std::string& s : settings) environment.push_back(s.data());
         environment.push_back(nullptr);
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
 

@@ -132,11 +132,11 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
     const char* termName = options_.termName ? options_.termName : std::getenv("TERM");
     if (options_.handleSignals) signals_.emplace();
     loadTerminal(termName);
-    modes_.emplace(in_->get());
+    modes_.emplace(terminalIn());
     probeTerminal(termName);
     startScreen();
     if (options_.handleSignals)
-        crash_.emplace(in_->get(), out_->get(), modes_->shellModes(), leaveSequence(), sync_);
+        crash_.emplace(terminalIn(), terminalOut(), modes().shellModes(), leaveSequence(), sync_);
     startClock();
     active_ = true;
 }
@@ -145,7 +145,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : options_(opti
 // program's own.
 void TerminalBackend::loadTerminal(const char* termName) {
     terminfo_.emplace(termName, options_.outFd);
-    sync_ = terminfo_->raw("Sync") != nullptr;
+    sync_ = entry().raw("Sync") != nullptr;
     strings_ = drawingStrings(*terminfo_);
     utf8_ = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
     glyphs_.emplace(utf8_);
@@ -153,13 +153,13 @@ void TerminalBackend::loadTerminal(const char* termName) {
     // The keypad's digits and operators first, whatever the entry calls those keys.
     keys_.addKeypadSequences();
     for (const TerminfoKey& k : terminfoKeys())
-        if (const char* sequence = terminfo_->raw(k.capability)) keys_.add(sequence, k.meaning);
+        if (const char* sequence = entry().raw(k.capability)) keys_.add(sequence, k.meaning);
     keys_.addCommonSequences();
     in_.emplace(options_.inFd);
     out_.emplace(options_.outFd);
-    if (terminfo_->number("lines") > 0 && terminfo_->number("cols") > 0) {
-        rows_ = terminfo_->number("lines");
-        columns_ = terminfo_->number("cols");
+    if (entry().number("lines") > 0 && entry().number("cols") > 0) {
+        rows_ = entry().number("lines");
+        columns_ = entry().number("cols");
     }
     readSize();
 }
@@ -174,15 +174,15 @@ void TerminalBackend::probeTerminal(const char* termName) {
     const bool askGraphics = !inMultiplexer_ && !startsWith(termName, "linux");
     struct winsize ws {};
     const bool kernelKnowsPixels =
-        ::ioctl(out_->get(), TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+        ::ioctl(terminalOut(), TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
     const std::string queries = terminalQueries(!sync_, askGraphics, !kernelKnowsPixels);
     if (queries.empty() || options_.queryTimeoutMs <= 0) return;
     const std::int64_t deadline = monotonicNs() + std::int64_t{options_.queryTimeoutMs} * 1'000'000;
-    if (!writeAll(out_->get(), queries, deadline)) return;
+    if (!writeAll(terminalOut(), queries, deadline)) return;
     while (!reply_.complete) {
         const std::int64_t left = deadline - monotonicNs();
         if (left <= 0) break;
-        pollfd fd{in_->get(), POLLIN, 0};
+        pollfd fd{terminalIn(), POLLIN, 0};
         const int n = ::poll(&fd, 1, static_cast<int>((left + 999'999) / 1'000'000));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || (fd.revents & POLLIN) == 0 || !readInput()) break;
@@ -197,30 +197,28 @@ void TerminalBackend::probeTerminal(const char* termName) {
 }
 
 void TerminalBackend::startScreen() {
-    screen_.emplace(out_->get(), enterSequence(), leaveSequence());
-    if (!screen_->enter()) hangUp();
-    painter_->forget(true);
+    screen_.emplace(terminalOut(), enterSequence(), leaveSequence());
+    if (!screenSession().enter()) hangUp();
+    painter().forget(true);
 }
 
 void TerminalBackend::startClock() {
     timer_.reset(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK));
     slack_.emplace();
     int leds = 0;
-    if (::ioctl(in_->get(), KDGKBLED, &leds) == 0) consoleLeds_ = leds;
+    if (::ioctl(terminalIn(), KDGKBLED, &leds) == 0) consoleLeds_ = leds;
 }
 
 // The alternate screen and the keypad in application mode.
-std::string TerminalBackend::enterSequence() const {
-    return terminfo_->text("smcup") + terminfo_->text("smkx");
-}
+std::string TerminalBackend::enterSequence() const { return entry().text("smcup") + entry().text("smkx"); }
 
 // The terminal's colours and attributes, a visible cursor, the keypad as it was and the main
 // screen; a terminal without one keeps the picture, with the cursor below it.
 std::string TerminalBackend::leaveSequence() const {
     std::string leave =
-        terminfo_->text("op") + strings_.resetAttributes + strings_.showCursor + terminfo_->text("rmkx");
-    const std::string mainScreen = terminfo_->text("rmcup");
-    return leave + (mainScreen.empty() ? terminfo_->text("cup", rows_ - 1, 0) : mainScreen);
+        entry().text("op") + strings_.resetAttributes + strings_.showCursor + entry().text("rmkx");
+    const std::string mainScreen = entry().text("rmcup");
+    return leave + (mainScreen.empty() ? entry().text("cup", rows_ - 1, 0) : mainScreen);
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
@@ -237,7 +235,7 @@ void TerminalBackend::restore() {
     std::string last;
     if (hungUp_) last = sync_ ? "\x18" + std::string(kSyncEnd) : "\x18";
     last += leaveSequence();
-    screen_->leave(last, hungUp_ ? monotonicNs() : monotonicNs() + ScreenSession::kRestoreBoundNs);
+    screenSession().leave(last, hungUp_ ? monotonicNs() : monotonicNs() + ScreenSession::kRestoreBoundNs);
     modes_.reset();
 }
 
@@ -258,16 +256,16 @@ bool TerminalBackend::fits() const { return columns_ >= kScreenColumns && rows_ 
 
 void TerminalBackend::readSize() {
     struct winsize ws {};
-    if (::ioctl(out_->get(), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    if (::ioctl(terminalOut(), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
         rows_ = ws.ws_row;
         columns_ = ws.ws_col;
     }
-    painter_->setSize(rows_, columns_);
+    painter().setSize(rows_, columns_);
 }
 
 // Asks the terminal to make itself 80x25 and gives it a moment; true when it did.
 bool TerminalBackend::askForFullSize() {
-    if (!writeAll(out_->get(), kResizeRequest, -1)) {
+    if (!writeAll(terminalOut(), kResizeRequest, -1)) {
         hangUp();
         return false;
     }
@@ -289,17 +287,17 @@ bool TerminalBackend::askForFullSize() {
 void TerminalBackend::drawTooSmallNotice() {
     given_.reset();
     body_.clear();
-    painter_->cursor(body_, false);
-    painter_->clear(body_);
+    painter().cursor(body_, false);
+    painter().clear(body_);
     std::vector<std::string> notice(std::begin(kTooSmall), std::end(kTooSmall));
     notice.push_back("Jetzt: " + std::to_string(columns_) + " x " + std::to_string(rows_) + ".");
     const int rows = static_cast<int>(notice.size());
     for (int i = 0; i < rows; ++i) {
         const std::string& line = notice[static_cast<std::size_t>(i)];
         const int width = static_cast<int>(::mbstowcs(nullptr, line.c_str(), 0));
-        painter_->moveTo(body_, rows_ > rows ? (rows_ - rows) / 2 + i : i,
+        painter().moveTo(body_, rows_ > rows ? (rows_ - rows) / 2 + i : i,
                          columns_ > width ? (columns_ - width) / 2 : 0);
-        painter_->text(body_, terminalText(line, utf8_), width);
+        painter().text(body_, terminalText(line, utf8_), width);
     }
     writeFrame(body_);
 }
@@ -308,8 +306,8 @@ void TerminalBackend::drawTooSmallNotice() {
 void TerminalBackend::clearTerminal() {
     given_.reset();
     body_.clear();
-    painter_->cursor(body_, false);
-    painter_->clear(body_);
+    painter().cursor(body_, false);
+    painter().clear(body_);
     writeFrame(body_);
 }
 
@@ -324,13 +322,13 @@ void TerminalBackend::writeFrame(const std::string& body) {
         frame_ += kSyncEnd;
         bytes = frame_;
     }
-    if (!writeAll(out_->get(), bytes, -1)) hangUp();
+    if (!writeAll(terminalOut(), bytes, -1)) hangUp();
 }
 
 // A frame of the picture leaves in one piece, inside synchronized-output brackets where the
 // terminal has them, so it never shows half drawn. It is written past the painter.
 void TerminalBackend::writePictureFrame(std::string_view bytes) {
-    painter_->forget();
+    painter().forget();
     if (hungUp_) return;
     if (sync_) {
         frame_.assign(kSyncBegin);
@@ -338,7 +336,7 @@ void TerminalBackend::writePictureFrame(std::string_view bytes) {
         frame_ += kSyncEnd;
         bytes = frame_;
     }
-    if (!writeAll(out_->get(), bytes, -1)) hangUp();
+    if (!writeAll(terminalOut(), bytes, -1)) hangUp();
 }
 
 bool TerminalBackend::roomForScreen() {
@@ -362,19 +360,20 @@ bool TerminalBackend::roomForScreen() {
 
 void TerminalBackend::draw() {
     if (!active_ || !shown_ || hungUp_) return;
+    const TextScreen& shown = *shown_;
     if (!roomForScreen()) return;
     const int left = (columns_ - kScreenColumns) / 2, top = (rows_ - kScreenRows) / 2;
     const bool all = !given_ || givenOrigin_ != std::pair{left, top};
-    const bool cursorVisible = shown_->cursorVisible();
+    const bool cursorVisible = shown.cursorVisible();
     body_.clear();
-    if (!cursorVisible) painter_->cursor(body_, false);
+    if (!cursorVisible) painter().cursor(body_, false);
     static const TextScreen blank;
     const TextScreen* before = all ? nullptr : &*given_;
-    if (all && painter_->clear(body_)) before = &blank;
-    painter_->paint(body_, *shown_, before, top, left);
+    if (all && painter().clear(body_)) before = &blank;
+    painter().paint(body_, shown, before, top, left);
     if (cursorVisible) {
-        painter_->moveTo(body_, top + shown_->cursorRow() - 1, left + shown_->cursorColumn() - 1);
-        painter_->cursor(body_, true);
+        painter().moveTo(body_, top + shown.cursorRow() - 1, left + shown.cursorColumn() - 1);
+        painter().cursor(body_, true);
     }
     given_ = shown_;
     givenOrigin_ = {left, top};
@@ -388,7 +387,7 @@ bool TerminalBackend::readInput() {
     bool got = false;
     char buf[4096];
     for (;;) {
-        const ssize_t n = ::read(in_->get(), buf, sizeof buf);
+        const ssize_t n = ::read(terminalIn(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return got;  // nothing more now; a hang-up shows in the wait
         input_.append(buf, static_cast<std::size_t>(n));
@@ -429,7 +428,7 @@ bool TerminalBackend::answerMayFollow() {
 
 // True when input comes within `ns` (0: is there now); a signal ends the wait early.
 bool TerminalBackend::inputWithin(std::int64_t ns) {
-    pollfd fds[2] = {{in_->get(), POLLIN, 0}, {wakeDescriptor(), POLLIN, 0}};
+    pollfd fds[2] = {{terminalIn(), POLLIN, 0}, {wakeDescriptor(), POLLIN, 0}};
     const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>((ns + 999'999) / 1'000'000));
     return r > 0 && (fds[0].revents & POLLIN) != 0;
 }
@@ -500,12 +499,13 @@ void TerminalBackend::onResize() {
 // program's screen is drawn anew.
 void TerminalBackend::suspend() {
     if (!active_ || !signals_) return;
-    screen_->leave(leaveSequence(), hungUp_ ? monotonicNs() : monotonicNs() + ScreenSession::kRestoreBoundNs);
-    modes_->shell();
+    screenSession().leave(leaveSequence(),
+                          hungUp_ ? monotonicNs() : monotonicNs() + ScreenSession::kRestoreBoundNs);
+    modes().shell();
     signals_->stopForSuspend();
-    modes_->program();
-    if (!screen_->enter()) hangUp();
-    painter_->forget(true);
+    modes().program();
+    if (!screenSession().enter()) hangUp();
+    painter().forget(true);
     onResize();
 }
 
@@ -520,7 +520,7 @@ void TerminalBackend::block(std::int64_t deadlineNs, bool wantInput) {
     pollfd fds[3];
     nfds_t n = 0;
     // Without POLLIN a hang-up still wakes the wait; keys are left where they are.
-    fds[n++] = {hungUp_ ? -1 : in_->get(), static_cast<short>(wantInput ? POLLIN : 0), 0};
+    fds[n++] = {hungUp_ ? -1 : terminalIn(), static_cast<short>(wantInput ? POLLIN : 0), 0};
     const nfds_t wake = n;
     if (wakeDescriptor() >= 0) fds[n++] = {wakeDescriptor(), POLLIN, 0};
     const nfds_t timer = n;
@@ -595,9 +595,9 @@ void TerminalBackend::setNumLock(bool on) {
     // On the Linux console the lock state and its lamp can really be set, where permitted.
     if (consoleLeds_) {
         int flags = 0;
-        if (::ioctl(in_->get(), KDGKBLED, &flags) == 0) {
+        if (::ioctl(terminalIn(), KDGKBLED, &flags) == 0) {
             flags = on ? (flags | K_NUMLOCK) : (flags & ~K_NUMLOCK);
-            ::ioctl(in_->get(), KDSKBLED, flags);
+            ::ioctl(terminalIn(), KDSKBLED, flags);
         }
     }
 }

@@ -186,6 +186,15 @@ private:
     std::int64_t armedNs_ = -1;
     std::optional<int> consoleLeds_;  // the Linux console's keyboard flags before we started
     std::uint64_t seedCounter_ = 0;
+
+    // The steps the methods rely on: the constructor takes every one or throws, and restore()
+    // gives back the modes and the screen only when the backend stops being active.
+    int terminalIn() const { return in_->get(); }
+    int terminalOut() const { return out_->get(); }
+    const Terminfo& entry() const { return *terminfo_; }
+    TerminalModes& modes() { return *modes_; }
+    ScreenSession& screenSession() { return *screen_; }
+    CellPainter& painter() { return *painter_; }
 };
 
 }  // namespace tvx

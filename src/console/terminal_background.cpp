@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -88,7 +88,8 @@ void readAvailable(int fd, std::string& into) {
 }
 
 bool sameTerminal(int a, int b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::isatty(a) && ::isatty(b) && ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 &&
            S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
@@ -106,7 +107,7 @@ double contrastRatio(const Rgb& a, const Rgb& b) {
 
 Background backgroundOf(const Rgb& colour) {
     return contrastRatio(colour, Rgb{0, 0, 0}) > contrastRatio(colour, Rgb{1, 1, 1}) ? Background::Light
-                                                                                    : Background::Dark;
+                                                                                     : Background::Dark;
 }
 
 Background backgroundFromColorFgBg(const char* value) {
@@ -130,10 +131,12 @@ BackgroundReply parseBackgroundReply(std::string_view in) {
     for (std::size_t i = 0; i < in.size();) {
         const std::string_view rest = in.substr(i);
         constexpr std::string_view kColourAnswer = "\x1b]11;";
-        if (rest.starts_with(kColourAnswer) || (rest.size() < kColourAnswer.size() && kColourAnswer.starts_with(rest))) {
+        if (rest.starts_with(kColourAnswer) ||
+            (rest.size() < kColourAnswer.size() && kColourAnswer.starts_with(rest))) {
             // Ended by BEL or by ST (ESC \).
             std::size_t end = kColourAnswer.size();
-            while (end < rest.size() && end < kLongestAnswer && rest[end] != '\a' && rest[end] != '\x1b') ++end;
+            while (end < rest.size() && end < kLongestAnswer && rest[end] != '\a' && rest[end] != '\x1b')
+                ++end;
             if (end < rest.size() && rest[end] == '\a') {
                 reply.colour = colourOf(rest.substr(kColourAnswer.size(), end - kColourAnswer.size()));
                 i += end + 1;
@@ -144,7 +147,8 @@ BackgroundReply parseBackgroundReply(std::string_view in) {
                 i += end + 2;
                 continue;
             }
-            if (end >= rest.size() || (end + 1 == rest.size() && rest[end] == '\x1b')) return reply;  // still coming
+            if (end >= rest.size() || (end + 1 == rest.size() && rest[end] == '\x1b'))
+                return reply;  // still coming
         } else if (rest.starts_with("\x1b[?") || rest == "\x1b[" || rest == "\x1b") {
             std::size_t end = std::min<std::size_t>(3, rest.size());
             while (end < rest.size() && end < kLongestAnswer &&
@@ -217,7 +221,8 @@ void BackgroundQuestion::finish() {
     ::tcsetattr(inFd_, TCSANOW, &saved_);
     ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
     if ((saved_.c_lflag & ISIG) == 0) return;
-    if (saved_.c_cc[VINTR] != _POSIX_VDISABLE && typed_.find(static_cast<char>(saved_.c_cc[VINTR])) != std::string::npos)
+    if (saved_.c_cc[VINTR] != _POSIX_VDISABLE &&
+        typed_.find(static_cast<char>(saved_.c_cc[VINTR])) != std::string::npos)
         ::raise(SIGINT);
     else if (saved_.c_cc[VQUIT] != _POSIX_VDISABLE &&
              typed_.find(static_cast<char>(saved_.c_cc[VQUIT])) != std::string::npos)

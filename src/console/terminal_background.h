@@ -4,13 +4,13 @@
 // colours as WCAG 2 computes it, by which a light background is told from a dark one.
 #pragma once
 
+#include <termios.h>
+
 #include <csignal>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <termios.h>
 
 namespace tvx {
 

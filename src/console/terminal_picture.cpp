@@ -123,7 +123,9 @@ ColourImage colourImage(const Picture& pic, const PictureLayout& layout, int wid
                             static_cast<std::size_t>(x)] = 0;
     }
     const std::vector<std::uint8_t>& source = blankTexts ? blanked : pic.pixels;
-    ColourImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+    ColourImage image{
+        width, height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
     std::vector<int> sourceX(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x)
         sourceX[static_cast<std::size_t>(x)] =
@@ -197,7 +199,7 @@ using Printed = Owned<GString, freeString>;
 // terminal's background.
 std::string sixelImage(const ColourImage& image, const Picture& pic) {
     std::string out;
-    std::array<unsigned char, 16 * 3> palette{};
+    std::array<unsigned char, std::size_t{16} * 3> palette{};
     for (std::size_t n = 0; n < 16; ++n) {
         palette[n * 3] = static_cast<unsigned char>(pic.palette[n] >> 16);
         palette[n * 3 + 1] = static_cast<unsigned char>(pic.palette[n] >> 8);
@@ -379,7 +381,7 @@ void TerminalBackend::answersCameLate() {
 // The cell size from the kernel, else from the terminal's answers; 0 x 0 unknown.
 TerminalBackend::CellSize TerminalBackend::pictureCellSize() const {
     struct winsize ws {};
-    if (::ioctl(out_->get(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel > 0 &&
+    if (::ioctl(terminalOut(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel > 0 &&
         ws.ws_ypixel > 0)
         return {ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row};
     if (reply_.cellWidth > 0 && reply_.cellHeight > 0) return {reply_.cellWidth, reply_.cellHeight};

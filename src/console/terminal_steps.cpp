@@ -276,7 +276,7 @@ CrashRestore::CrashRestore(int inFd, int outFd, const struct termios* shell, std
     g_crash.endSync = sync;
     g_crash.armed = 1;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
-        g_crashSaved[i] = install(kCrashSignals[i], onCrash, SA_RESETHAND);
+        g_crashSaved[i] = install(kCrashSignals[i], onCrash, static_cast<int>(SA_RESETHAND));
 }
 
 CrashRestore::~CrashRestore() {

@@ -53,7 +53,8 @@ const char* Terminfo::raw(const char* capability) const {
     // Another entry may have been loaded meanwhile; tputs pads by the current one.
     if (cur_term != terminal_) set_curterm(static_cast<TERMINAL*>(terminal_));
     const char* s = tigetstr(const_cast<char*>(capability));
-    return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+    // terminfo marks a name that is not a string capability with (char*)-1.
+    return s == reinterpret_cast<char*>(-1) ? nullptr : s;  // NOLINT(performance-no-int-to-ptr)
 }
 
 std::string Terminfo::text(const char* capability) const { return padded(raw(capability)); }

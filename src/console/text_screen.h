@@ -80,11 +80,13 @@ public:
     bool operator==(const TextScreen&) const = default;
 
 private:
-    static int index(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
+    static std::size_t index(int column, int row) {
+        return static_cast<std::size_t>(row - 1) * kScreenColumns + static_cast<std::size_t>(column - 1);
+    }
     void scrollUp();
     void newRow();
 
-    std::array<Cell, kScreenColumns * kScreenRows> cells_{};
+    std::array<Cell, std::size_t{kScreenColumns} * kScreenRows> cells_{};
     Window window_{};
     int curX_ = 1, curY_ = 1;
     std::uint8_t fg_ = 7, bg_ = 0;

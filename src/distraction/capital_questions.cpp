@@ -57,14 +57,15 @@ int drawOutside(Session& s, int first, int last, int gapFirst, int gapLast) {
 
 std::array<int, 3> drawRunCountries(Session& s, DistractionSource source) {
     switch (source) {
-    case DistractionSource::Europe: return drawThree(s, 1, 44);
-    case DistractionSource::Asia: return drawThree(s, 50, 96);
-    case DistractionSource::Africa: return drawThree(s, 100, 152);
-    case DistractionSource::Americas: return drawThree(s, 160, 194);
-    case DistractionSource::Oceania: return drawThree(s, 200, 212);
-    case DistractionSource::AllContinents:
-        return {drawOutside(s, 1, 97, 45, 49), 100 + s.con.random(53), drawOutside(s, 160, 212, 195, 199)};
-    case DistractionSource::Texts: break;
+        case DistractionSource::Europe: return drawThree(s, 1, 44);
+        case DistractionSource::Asia: return drawThree(s, 50, 96);
+        case DistractionSource::Africa: return drawThree(s, 100, 152);
+        case DistractionSource::Americas: return drawThree(s, 160, 194);
+        case DistractionSource::Oceania: return drawThree(s, 200, 212);
+        case DistractionSource::AllContinents:
+            return {drawOutside(s, 1, 97, 45, 49), 100 + s.con.random(53),
+                    drawOutside(s, 160, 212, 195, 199)};
+        case DistractionSource::Texts: break;
     }
     return s.capitals.runCountries;
 }

@@ -33,10 +33,14 @@ constexpr MenuRow kSourceRows[] = {
 };
 
 void drawSourceMenu(Session& s) {
-    drawMenuHeading(s, {.screenBg = colour::kLightGrey, .screenFg = colour::kRed,
-                        .panelBg = colour::kLightGrey, .panelFg = colour::kBlack,
-                        .frameFg = colour::kBlack, .headingFg = colour::kRed,
-                        .column = 17, .text = "A U S W A H L   S T O E R E N"});
+    drawMenuHeading(s, {.screenBg = colour::kLightGrey,
+                        .screenFg = colour::kRed,
+                        .panelBg = colour::kLightGrey,
+                        .panelFg = colour::kBlack,
+                        .frameFg = colour::kBlack,
+                        .headingFg = colour::kRed,
+                        .column = 17,
+                        .text = "A U S W A H L   S T O E R E N"});
     window(s, 11, 8, 72, 25);
     writeMenuRows(s, colour::kLightGrey, kSourceRows, 60);
 }
@@ -44,14 +48,14 @@ void drawSourceMenu(Session& s) {
 bool sourceForKey(int k, DistractionSource& source) {
     if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
     switch (k) {
-    case 'T': source = DistractionSource::Texts; return true;
-    case 'E': source = DistractionSource::Europe; return true;
-    case 'A': source = DistractionSource::Asia; return true;
-    case 'F': source = DistractionSource::Africa; return true;
-    case 'M': source = DistractionSource::Americas; return true;
-    case 'S': source = DistractionSource::Oceania; return true;
-    case 'L': source = DistractionSource::AllContinents; return true;
-    default: return false;
+        case 'T': source = DistractionSource::Texts; return true;
+        case 'E': source = DistractionSource::Europe; return true;
+        case 'A': source = DistractionSource::Asia; return true;
+        case 'F': source = DistractionSource::Africa; return true;
+        case 'M': source = DistractionSource::Americas; return true;
+        case 'S': source = DistractionSource::Oceania; return true;
+        case 'L': source = DistractionSource::AllContinents; return true;
+        default: return false;
     }
 }
 

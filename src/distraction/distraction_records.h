@@ -36,7 +36,7 @@ inline constexpr int kCapitalRecords = 220;
 struct CapitalsState {
     std::array<CapitalRecord, kCapitalRecords> table{};  // record n at index n - 1
     std::array<int, 3> runCountries{};                   // record numbers, 1-based
-    int askedSlot = 0;                                    // 1 to 3
+    int askedSlot = 0;                                   // 1 to 3
     bool firstQuestionAsked = false;
     bool operator==(const CapitalsState&) const = default;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/best_export.h"
 
-
 #include "console/cp437.h"
 #include "console/record_file.h"
 #include "history/run_history.h"
@@ -67,8 +66,7 @@ bool exportFile(const std::filesystem::path& dataDir, const std::string& name, E
         if (read.code == ioerror::kDiskRead) {
             err << "talvorex: " << name << " ist beschädigt (leer oder unvollständig), übersprungen.\n";
         } else {
-            err << "talvorex: " << name << " ist nicht lesbar (Fehler " << read.code
-                << "), übersprungen.\n";
+            err << "talvorex: " << name << " ist nicht lesbar (Fehler " << read.code << "), übersprungen.\n";
         }
         return false;
     }

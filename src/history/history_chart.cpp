@@ -41,7 +41,7 @@ constexpr Looks kLightLooks = {"34",   "35",   "31",   "94",   "95",   "91",   "
                                "4;31", "4;94", "4;95", "4;91", "1;34", "1;35", "1;31"};
 // Only these four reach 3:1 on black and on white; bold magenta is bright magenta in xterm, so
 // the fifteenth look is the reverse of bright blue.
-constexpr Looks kUnknownLooks = {"94",   "35",   "91",     "95",     "4;94",   "4;35",   "4;91", "4;95",
+constexpr Looks kUnknownLooks = {"94",   "35",   "91",   "95",     "4;94",   "4;35",   "4;91", "4;95",
                                  "1;94", "1;35", "1;91", "1;4;94", "1;4;35", "1;4;91", "7;94"};
 // The Linux console: black behind, bold for bright, no underline (it shows a colour of its own
 // instead), and the reverse of four colours for the highest grades. Its blue is too dark.
@@ -130,7 +130,9 @@ std::string toAscii(std::string_view utf8) {
 class Output {
 public:
     Output(const ChartStyle& style, int width)
-        : colour_(style.colour), unicode_(style.unicode), palette_(style.palette),
+        : colour_(style.colour),
+          unicode_(style.unicode),
+          palette_(style.palette),
           width_(static_cast<std::size_t>(width)) {}
 
     void text(std::string_view t) { put(t); }
@@ -182,8 +184,8 @@ public:
         while (displayWidth(t) > room) {
             // The last blank before which the line still fits.
             std::size_t cut = 0;
-            for (std::size_t blank = t.find(' '); blank != std::string_view::npos &&
-                                                  displayWidth(t.substr(0, blank)) <= room;
+            for (std::size_t blank = t.find(' ');
+                 blank != std::string_view::npos && displayWidth(t.substr(0, blank)) <= room;
                  blank = t.find(' ', blank + 1))
                 cut = blank;
             if (cut == 0) break;
@@ -194,7 +196,9 @@ public:
         out_.append(t).append("\n");
     }
     // How many columns `t` takes once written: umlauts take two without UTF-8.
-    std::size_t columns(std::string_view t) const { return unicode_ ? displayWidth(t) : displayWidth(toAscii(t)); }
+    std::size_t columns(std::string_view t) const {
+        return unicode_ ? displayWidth(t) : displayWidth(toAscii(t));
+    }
     const std::string& str() const { return out_; }
     std::size_t lines() const { return static_cast<std::size_t>(std::count(out_.begin(), out_.end(), '\n')); }
     std::size_t width() const { return width_; }
@@ -203,7 +207,10 @@ public:
 
 private:
     Output(const Output& style, std::string out)
-        : colour_(style.colour_), unicode_(style.unicode_), palette_(style.palette_), width_(style.width_),
+        : colour_(style.colour_),
+          unicode_(style.unicode_),
+          palette_(style.palette_),
+          width_(style.width_),
           out_(std::move(out)) {}
     void put(std::string_view t) {
         if (unicode_) {
@@ -261,7 +268,7 @@ struct KindView {
     std::size_t runsToday = 0;
     std::int32_t first = 0, last = 0;  // the earliest and the latest date
     std::vector<Column> columns;
-    std::size_t charted = 0;                       // runs in the chart
+    std::size_t charted = 0;                            // runs in the chart
     std::size_t perColumnLeast = 1, perColumnMost = 1;  // runs a column holds
     LatestRuns<kTableRuns> table;
     std::array<LatestRuns<kGoodRunsToRise>, 16> byGrade;  // the latest three of each grade
@@ -292,8 +299,8 @@ std::array<KindView, 4> viewsOf(const HistoryData& history, std::size_t plot, st
     std::array<KindView, 4> views;
     std::array<RecentRuns, 4> recent;
     for (ExerciseKind k : kAllKinds) {
-        views[static_cast<std::size_t>(k)].kind = k;
-        recent[static_cast<std::size_t>(k)].room = plot;
+        views[kindIndex(k)].kind = k;
+        recent[kindIndex(k)].room = plot;
     }
     for (const HistoryEntry& e : history.entries) {
         const auto k = static_cast<std::size_t>(e.kind);
@@ -335,7 +342,8 @@ std::array<KindView, 4> viewsOf(const HistoryData& history, std::size_t plot, st
     for (const HistoryEntry& e : history.entries) {
         const auto k = static_cast<std::size_t>(e.kind);
         if (!shared[k]) continue;
-        const auto c = static_cast<std::size_t>(static_cast<std::uint64_t>(index[k]++) * plot / views[k].runs);
+        const auto c =
+            static_cast<std::size_t>(static_cast<std::uint64_t>(index[k]++) * plot / views[k].runs);
         if (c != column[k] && !pending[k].empty()) fillColumn(views[k].columns[column[k]], pending[k]);
         column[k] = c;
         pending[k].push_back(&e);
@@ -484,8 +492,9 @@ void drawLegend(Output& o, const KindView& v) {
     }
     o.line();
     if (v.charted > v.columns.size()) {
-        const std::string many = std::to_string(v.perColumnLeast) +
-                                 (v.perColumnMost == v.perColumnLeast ? "" : " bis " + std::to_string(v.perColumnMost));
+        const std::string many =
+            std::to_string(v.perColumnLeast) +
+            (v.perColumnMost == v.perColumnLeast ? "" : " bis " + std::to_string(v.perColumnMost));
         o.sentence("Je Spalte " + many + " Läufe: ihr Zeichen steht beim mittleren, + beim besten.");
     }
 }
@@ -582,10 +591,15 @@ void drawStreak(Output& o, const HistoryData& history, std::int32_t today) {
     std::vector<bool> trained(static_cast<std::size_t>(latest - earliest) + 1, false);
     for (const HistoryEntry& e : history.entries) trained[static_cast<std::size_t>(e.day - earliest)] = true;
     int days = 0;
-    for (std::int32_t d = latest; d >= earliest && trained[static_cast<std::size_t>(d - earliest)]; --d) ++days;
+    for (std::int32_t d = latest; d >= earliest && trained[static_cast<std::size_t>(d - earliest)]; --d)
+        ++days;
     const std::int32_t ago = today - latest;
-    o.sentence("An " + std::to_string(days) + (days == 1 ? " Tag" : " Tagen") + " in Folge geübt, zuletzt am " +
-               dateText(latest, false) + (ago == 0 ? " (heute)" : ago > 0 ? " (" + daysAgo(ago) + ")" : "") + ".");
+    o.sentence("An " + std::to_string(days) + (days == 1 ? " Tag" : " Tagen") +
+               " in Folge geübt, zuletzt am " + dateText(latest, false) +
+               (ago == 0  ? " (heute)"
+                : ago > 0 ? " (" + daysAgo(ago) + ")"
+                          : "") +
+               ".");
 }
 
 std::string_view shortName(ExerciseKind kind) {
@@ -683,7 +697,9 @@ void drawKind(Output& o, const KindView& v, const KindParts& parts) {
 }
 
 void drawUnreadable(Output& o, std::size_t n) {
-    if (n > 0) o.sentence(std::to_string(n) + (n == 1 ? " unlesbare Zeile" : " unlesbare Zeilen") + " übersprungen.");
+    if (n > 0)
+        o.sentence(std::to_string(n) + (n == 1 ? " unlesbare Zeile" : " unlesbare Zeilen") +
+                   " übersprungen.");
 }
 
 }  // namespace
@@ -695,6 +711,66 @@ std::string_view gradeLook(GradePalette palette, int grade) {
                                                                  : kUnknownLooks;
     return looks[static_cast<std::size_t>(std::clamp(grade, 1, 15) - 1)];
 }
+
+namespace {
+
+// No run to show: what the file held instead, and how it must look to be read.
+void drawEmptyHistory(Output& o, std::size_t unreadable) {
+    if (unreadable == 0) {
+        o.line("Der Verlauf ist noch leer.");
+        return;
+    }
+    o.sentence(unreadable == 1 ? "Die eine Zeile in VERLAUF.CSV ist nicht lesbar und wurde übersprungen."
+                               : "Keine der " + std::to_string(unreadable) +
+                                     " Zeilen in VERLAUF.CSV ist lesbar; alle wurden übersprungen.");
+    o.sentence(
+        "TALVOREX liest nur Zeilen, wie es sie schreibt: mit Kommas getrennt "
+        "(Handbuch, Abschnitt 14).");
+}
+
+// One kind fitted to the terminal, leaving the row of the prompt that follows: whatever it takes
+// to decide stays, the rest as room allows.
+void drawFittedKind(Output& o, const KindView& v, int rows, std::size_t unreadable) {
+    Output footer = o.fresh(), unread = o.fresh();
+    drawFooter(footer);
+    drawUnreadable(unread, unreadable);
+    KindParts parts{false, false, false, 1};
+    auto rowsWith = [&](const KindParts& p, bool withFooter) {
+        Output block = o.fresh();
+        drawKind(block, v, p);
+        return o.lines() + 1 + block.lines() + (withFooter ? 1 + footer.lines() : 0) + unread.lines();
+    };
+    const auto room = static_cast<std::size_t>(rows - 1);
+    auto fits = [&](const KindParts& p, bool withFooter) { return rowsWith(p, withFooter) <= room; };
+    while (parts.tableRows < std::min(kFittedTableRuns, v.table.size())) {
+        KindParts more = parts;
+        ++more.tableRows;
+        if (!fits(more, false)) break;
+        parts = more;
+    }
+    for (bool KindParts::*part :
+         {&KindParts::blankUnderLegend, &KindParts::heading, &KindParts::bestOfMonth}) {
+        KindParts more = parts;
+        more.*part = true;
+        if (fits(more, false)) parts = more;
+    }
+    const bool withFooter = fits(parts, true);
+    while (parts.tableRows < v.table.size()) {
+        KindParts more = parts;
+        ++more.tableRows;
+        if (!fits(more, withFooter)) break;
+        parts = more;
+    }
+    o.line();
+    drawKind(o, v, parts);
+    if (withFooter) {
+        o.line();
+        o.append(footer);
+    }
+    o.append(unread);
+}
+
+}  // namespace
 
 std::string renderHistory(const HistoryData& history, const HistoryRequest& request, const ChartStyle& style,
                           std::int32_t today) {
@@ -708,15 +784,7 @@ std::string renderHistory(const HistoryData& history, const HistoryRequest& requ
     Output o(style, width);
     const std::size_t unreadable = history.unreadableLines;
     if (history.entries.empty()) {
-        if (unreadable == 0) {
-            o.line("Der Verlauf ist noch leer.");
-        } else {
-            o.sentence(unreadable == 1 ? "Die eine Zeile in VERLAUF.CSV ist nicht lesbar und wurde übersprungen."
-                                       : "Keine der " + std::to_string(unreadable) +
-                                             " Zeilen in VERLAUF.CSV ist lesbar; alle wurden übersprungen.");
-            o.sentence("TALVOREX liest nur Zeilen, wie es sie schreibt: mit Kommas getrennt "
-                       "(Handbuch, Abschnitt 14).");
-        }
+        drawEmptyHistory(o, unreadable);
         return o.str();
     }
     drawStreak(o, history, today);
@@ -727,50 +795,10 @@ std::string renderHistory(const HistoryData& history, const HistoryRequest& requ
         return o.str();
     }
     drawToday(o, shown, today);
-
     if (shown.size() == 1 && style.rows > 0) {
-        // One kind fits the terminal, leaving the row of the prompt that follows: whatever it
-        // takes to decide stays, the rest as room allows.
-        const KindView& v = *shown.front();
-        Output footer = o.fresh(), unread = o.fresh();
-        drawFooter(footer);
-        drawUnreadable(unread, unreadable);
-        KindParts parts{false, false, false, 1};
-        auto rowsWith = [&](const KindParts& p, bool withFooter) {
-            Output block = o.fresh();
-            drawKind(block, v, p);
-            return o.lines() + 1 + block.lines() + (withFooter ? 1 + footer.lines() : 0) + unread.lines();
-        };
-        const auto room = static_cast<std::size_t>(style.rows - 1);
-        auto fits = [&](const KindParts& p, bool withFooter) { return rowsWith(p, withFooter) <= room; };
-        while (parts.tableRows < std::min(kFittedTableRuns, v.table.size())) {
-            KindParts more = parts;
-            ++more.tableRows;
-            if (!fits(more, false)) break;
-            parts = more;
-        }
-        for (bool KindParts::*part : {&KindParts::blankUnderLegend, &KindParts::heading, &KindParts::bestOfMonth}) {
-            KindParts more = parts;
-            more.*part = true;
-            if (fits(more, false)) parts = more;
-        }
-        const bool withFooter = fits(parts, true);
-        while (parts.tableRows < v.table.size()) {
-            KindParts more = parts;
-            ++more.tableRows;
-            if (!fits(more, withFooter)) break;
-            parts = more;
-        }
-        o.line();
-        drawKind(o, v, parts);
-        if (withFooter) {
-            o.line();
-            o.append(footer);
-        }
-        o.append(unread);
+        drawFittedKind(o, *shown.front(), style.rows, unreadable);
         return o.str();
     }
-
     for (const KindView* v : shown) {
         o.line();
         drawKind(o, *v, KindParts{});
@@ -793,7 +821,8 @@ int showHistory(const std::vector<std::string>& args, const std::filesystem::pat
         std::optional<ExerciseKind> kind;
         for (ExerciseKind k : kAllKinds) {
             const char letter = kindLetter(k);
-            if (arg == std::string(1, letter) || arg == std::string(1, static_cast<char>(letter + 32))) kind = k;
+            if (arg == std::string(1, letter) || arg == std::string(1, static_cast<char>(letter + 32)))
+                kind = k;
         }
         if (!kind) {
             err << "talvorex: --verlauf kennt nur die Übungsarten M, F, B und G und --alle.\n";

@@ -42,10 +42,14 @@ void writeCrossedRule(Session& s, std::string_view cross) {
 
 void drawTwoColumnMenu(Session& s, int headingColumn, std::string_view heading,
                        std::span<const std::string_view> left, std::span<const std::string_view> right) {
-    drawMenuHeading(s, {.screenBg = colour::kBlue, .screenFg = colour::kWhite,
-                        .panelBg = colour::kCyan, .panelFg = colour::kWhite,
-                        .frameFg = colour::kWhite, .headingFg = colour::kWhite,
-                        .column = headingColumn, .text = heading});
+    drawMenuHeading(s, {.screenBg = colour::kBlue,
+                        .screenFg = colour::kWhite,
+                        .panelBg = colour::kCyan,
+                        .panelFg = colour::kWhite,
+                        .frameFg = colour::kWhite,
+                        .headingFg = colour::kWhite,
+                        .column = headingColumn,
+                        .text = heading});
 
     window(s, 11, 8, 72, 9);
     setColours(s, colour::kBlue, colour::kWhite);

@@ -28,7 +28,7 @@ struct MemorizeRun {
 };
 
 struct SymbolStrings {
-    std::string symbolString;               // the latest result of makeSymbolString
+    std::string symbolString;                    // the latest result of makeSymbolString
     std::array<std::string, 8> windowStrings{};  // filled together by makeWindowStrings
     bool operator==(const SymbolStrings&) const = default;
 };

@@ -156,7 +156,7 @@ bool runPresentation(Session& s, int grade, int p, bool distracted) {
 
 void addUp(MemorizeRun& run) {
     int points = 0, maximum = 0, penalty = 0;
-    for (int p = 0; p < kPresentations; ++p) {
+    for (std::size_t p = 0; p < run.points.size(); ++p) {
         points += run.points[p];
         maximum += run.maxPoints[p];
         penalty += run.penalties[p];

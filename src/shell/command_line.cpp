@@ -227,6 +227,7 @@ std::optional<FolderOption> takeFolderOption(std::span<const std::string> args) 
     std::vector<std::string> copy{"talvorex"};
     copy.insert(copy.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(copy.size() + 1);
     for (std::string& arg : copy) argv.push_back(arg.data());
     argv.push_back(nullptr);
     const int argc = static_cast<int>(copy.size());

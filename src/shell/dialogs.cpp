@@ -104,16 +104,27 @@ bool abortWanted(Session& s, char code) {
 void exerciseLabel(Session& s, char code) {
     std::string_view first, second;
     switch (code) {
-    case 'M': case 'm': first = "Merken und Wiedergeben"; break;
-    case 'F': case 'f': first = "Merken und Wiedergeben"; second = "(mit Fenstern)"; break;
-    case 'B': case 'b': first = "Rechnen mit Buchstaben"; break;
-    case 'G': case 'g': first = "Spiel Grundrechenarten"; break;
-    case 'A': case 'a': first = "Wettbewerb abgebrochen"; break;
-    case 'h': first = "Merk. u. Wied. abgebr."; break;
-    case 'k': first = "Merk. u. Wied. m. Fenst."; second = "abgebrochen"; break;
-    case 'i': first = "Rechn. m. Buchst. abgebr."; break;
-    case 'l': first = "Spiel Grundr. abgebr."; break;
-    default: return;
+        case 'M':
+        case 'm': first = "Merken und Wiedergeben"; break;
+        case 'F':
+        case 'f':
+            first = "Merken und Wiedergeben";
+            second = "(mit Fenstern)";
+            break;
+        case 'B':
+        case 'b': first = "Rechnen mit Buchstaben"; break;
+        case 'G':
+        case 'g': first = "Spiel Grundrechenarten"; break;
+        case 'A':
+        case 'a': first = "Wettbewerb abgebrochen"; break;
+        case 'h': first = "Merk. u. Wied. abgebr."; break;
+        case 'k':
+            first = "Merk. u. Wied. m. Fenst.";
+            second = "abgebrochen";
+            break;
+        case 'i': first = "Rechn. m. Buchst. abgebr."; break;
+        case 'l': first = "Spiel Grundr. abgebr."; break;
+        default: return;
     }
     int column = s.con.screen.whereX(), row = s.con.screen.whereY();
     write(s, first);

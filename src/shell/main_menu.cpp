@@ -40,13 +40,13 @@ constexpr MenuRow kMenuRowsBottom[] = {
 
 std::string_view sourceName(DistractionSource source) {
     switch (source) {
-    case DistractionSource::Texts: return "Texte ";
-    case DistractionSource::Europe: return "Hauptst. Europa ";
-    case DistractionSource::Asia: return "Hauptst. Asien ";
-    case DistractionSource::Africa: return "Hauptst. Afrika ";
-    case DistractionSource::Americas: return "Hauptst. Amerika ";
-    case DistractionSource::Oceania: return "Hauptst. Austral. ";
-    case DistractionSource::AllContinents: return "Hauptst. Erde ";
+        case DistractionSource::Texts: return "Texte ";
+        case DistractionSource::Europe: return "Hauptst. Europa ";
+        case DistractionSource::Asia: return "Hauptst. Asien ";
+        case DistractionSource::Africa: return "Hauptst. Afrika ";
+        case DistractionSource::Americas: return "Hauptst. Amerika ";
+        case DistractionSource::Oceania: return "Hauptst. Austral. ";
+        case DistractionSource::AllContinents: return "Hauptst. Erde ";
     }
     return {};
 }
@@ -69,10 +69,14 @@ void writeDistractionStatus(Session& s) {
 }
 
 void drawMainMenu(Session& s) {
-    drawMenuHeading(s, {.screenBg = colour::kBlue, .screenFg = colour::kBlue,
-                        .panelBg = colour::kGreen, .panelFg = colour::kBlue,
-                        .frameFg = colour::kWhite, .headingFg = colour::kWhite,
-                        .column = 22, .text = "H A U P T M E N U E"});
+    drawMenuHeading(s, {.screenBg = colour::kBlue,
+                        .screenFg = colour::kBlue,
+                        .panelBg = colour::kGreen,
+                        .panelFg = colour::kBlue,
+                        .frameFg = colour::kWhite,
+                        .headingFg = colour::kWhite,
+                        .column = 22,
+                        .text = "H A U P T M E N U E"});
     window(s, 11, 8, 72, 25);
     writeMenuRows(s, colour::kBlue, kMenuRowsTop, 60);
     writeDistractionStatus(s);
@@ -99,36 +103,38 @@ void mainMenu(Session& s) {
     int k = readKey(s);
     s.menuKeys.main = k;
     switch (k) {
-    case 'M': case 'm':
-        do {
-            memorizeMenu(s);
-        } while (s.menuKeys.memorize != key::kEsc);
-        break;
-    case 'F': case 'f':
-        do {
-            windowsMenu(s);
-        } while (s.menuKeys.windows != key::kEsc);
-        break;
-    case 'B': case 'b':
-        do {
-            letterMenu(s);
-        } while (s.menuKeys.letters != key::kEsc);
-        break;
-    case 'G': case 'g':
-        do {
-            arithmeticMenu(s, s.bests[ExerciseKind::Arithmetic], s.time.prozentfaktorZeit);
-        } while (s.menuKeys.arithmetic != key::kEsc);
-        break;
-    case 'W': case 'w': competitionSetup(s); break;
-    case 'Z': case 'z':
-        timeSettingScreen(s);
-        if (s.time.prozentfaktorZeit >= 1) s.time.recomputeTimeFactor();
-        break;
-    case 'E': case 'e': bestResultsOverview(s); break;
-    case 'R': case 'r': distractionMenu(s); break;
-    case 'S': case 's': saveMenuLoop(s); break;
-    case 'I': case 'i': aboutBox(s); break;
-    default: break;  // Esc and every other key: back to the loop
+        case 'M':
+        case 'm': do { memorizeMenu(s);
+            } while (s.menuKeys.memorize != key::kEsc);
+            break;
+        case 'F':
+        case 'f': do { windowsMenu(s);
+            } while (s.menuKeys.windows != key::kEsc);
+            break;
+        case 'B':
+        case 'b': do { letterMenu(s);
+            } while (s.menuKeys.letters != key::kEsc);
+            break;
+        case 'G':
+        case 'g': do { arithmeticMenu(s, s.bests[ExerciseKind::Arithmetic], s.time.prozentfaktorZeit);
+            } while (s.menuKeys.arithmetic != key::kEsc);
+            break;
+        case 'W':
+        case 'w': competitionSetup(s); break;
+        case 'Z':
+        case 'z':
+            timeSettingScreen(s);
+            if (s.time.prozentfaktorZeit >= 1) s.time.recomputeTimeFactor();
+            break;
+        case 'E':
+        case 'e': bestResultsOverview(s); break;
+        case 'R':
+        case 'r': distractionMenu(s); break;
+        case 'S':
+        case 's': saveMenuLoop(s); break;
+        case 'I':
+        case 'i': aboutBox(s); break;
+        default: break;  // Esc and every other key: back to the loop
     }
 }
 

@@ -4,14 +4,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tvx {
 
 // The fixed order in which the four exercise kinds are handled together.
 enum class ExerciseKind : int { Memorize = 0, Windows = 1, Letters = 2, Arithmetic = 3 };
-inline constexpr std::array<ExerciseKind, 4> kAllKinds = {
-    ExerciseKind::Memorize, ExerciseKind::Windows, ExerciseKind::Letters, ExerciseKind::Arithmetic};
+// The kind's place in the tables kept per kind, in the order M, F, B, G.
+constexpr std::size_t kindIndex(ExerciseKind k) { return static_cast<std::size_t>(k); }
+inline constexpr std::array<ExerciseKind, 4> kAllKinds = {ExerciseKind::Memorize, ExerciseKind::Windows,
+                                                          ExerciseKind::Letters, ExerciseKind::Arithmetic};
 
 struct TimeSettings {
     std::int16_t prozentfaktorZeit = 100;
@@ -34,8 +37,8 @@ struct KindBest {
 struct UnsavedBests {
     std::array<KindBest, 4> kinds{};
     char memorizeMark = ' ';
-    KindBest& operator[](ExerciseKind k) { return kinds[static_cast<int>(k)]; }
-    const KindBest& operator[](ExerciseKind k) const { return kinds[static_cast<int>(k)]; }
+    KindBest& operator[](ExerciseKind k) { return kinds[kindIndex(k)]; }
+    const KindBest& operator[](ExerciseKind k) const { return kinds[kindIndex(k)]; }
     bool operator==(const UnsavedBests&) const = default;
 };
 

@@ -105,15 +105,7 @@ void waitForReturn(Session& s) {
     // Returns only when no key is waiting any more and the last key consumed was Return.
     // Blocking in readKey instead of polling keeps the wait free of CPU.
     int last = -1;
-    for (;;) {
-        if (keyPressed(s)) {
-            last = readKey(s);
-        } else if (last == key::kReturn) {
-            return;
-        } else {
-            last = readKey(s);
-        }
-    }
+    while (keyPressed(s) || last != key::kReturn) last = readKey(s);
 }
 
 void setCursorShape(Session& s, int start, int end) { s.con.screen.setCursorShape(start, end); }
@@ -267,7 +259,7 @@ std::string rightAligned(long long value, int width) { return rightAligned(std::
 
 std::string rightAligned(std::string_view text, int width) {
     std::string out;
-    if (static_cast<int>(text.size()) < width) out.assign(width - text.size(), ' ');
+    if (static_cast<int>(text.size()) < width) out.assign(static_cast<std::size_t>(width) - text.size(), ' ');
     out += text;
     return out;
 }

@@ -41,7 +41,7 @@ struct Session {
     TimeRecord timeRecord;
     PlayerDetails player;
     TimeStampParts stamp;
-    std::vector<LostBest> lostBests;  // filled by the save at the end of the program
+    std::vector<LostBest> lostBests;   // filled by the save at the end of the program
     bool resultsLogBlockOpen = false;  // a save's block in ERGEBNIS.TXT still lacks its last line
 
     DistractionSettings distraction;

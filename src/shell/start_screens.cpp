@@ -29,7 +29,10 @@ void showBannerScreen(Session& s, int bg, int fg, int rows, std::string_view slo
     t = (t + t + t).substr(0, 120);
     setColours(s, bg, fg);
     clearWindow(s);
-    for (int r = 1; r <= rows; ++r) writeAt(s, 2, r, slice(t, r, r + 77));
+    for (int r = 1; r <= rows; ++r) {
+        const auto from = static_cast<std::size_t>(r);
+        writeAt(s, 2, r, slice(t, from, from + 77));
+    }
 }
 
 void showVerseScreen(Session& s, int bg, int fg, std::string_view selector) {

@@ -81,8 +81,8 @@ int bitmapMagnification(const Graphics& g) {
 
 void drawBitmapText(Graphics& g, Ink& ink, int x, int y, std::string_view text) {
     const int m = bitmapMagnification(g);
-    for (unsigned char ch : text) {
-        const BitmapGlyph& glyph = bitmapGlyph(ch);
+    for (const char ch : text) {
+        const BitmapGlyph& glyph = bitmapGlyph(static_cast<std::uint8_t>(ch));
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
                 if (glyphPixel(glyph, col, row))
@@ -95,8 +95,8 @@ void drawBitmapText(Graphics& g, Ink& ink, int x, int y, std::string_view text) 
 void drawStrokedText(Graphics& g, Ink& ink, int x, int y, std::string_view text) {
     const StrokedFont& font = *g.strokedFont;
     const int size = g.textSize;
-    for (unsigned char ch : text) {
-        const StrokedGlyph* glyph = strokedGlyph(font, ch);
+    for (const char ch : text) {
+        const StrokedGlyph* glyph = strokedGlyph(font, static_cast<unsigned char>(ch));
         if (glyph == nullptr) continue;
         auto px = [&](StrokePoint p) { return x + (p.x - glyph->left) * size; };
         auto py = [&](StrokePoint p) { return y + (p.y - font.top) * size; };
@@ -163,8 +163,8 @@ void drawText(Graphics& g, int x, int y, std::string_view text) {
 int textWidth(const Graphics& g, std::string_view text) {
     if (!strokedAvailable(g)) return static_cast<int>(text.size()) * 8 * bitmapMagnification(g);
     int width = 0;
-    for (unsigned char ch : text)
-        if (const StrokedGlyph* glyph = strokedGlyph(*g.strokedFont, ch))
+    for (const char ch : text)
+        if (const StrokedGlyph* glyph = strokedGlyph(*g.strokedFont, static_cast<unsigned char>(ch)))
             width += (glyph->right - glyph->left) * g.textSize;
     return width;
 }

@@ -100,7 +100,7 @@ void showTaskEvaluationHead(Session& s, WindowsVariant variant, const Evaluation
         writeAt(s, 33, 3, " " + std::to_string(p) + " Punkt(e) pro richtig wiederholtem Buchstaben ");
     }
     writeAt(s, 1, 5,
-            " Von " + rightAligned(4 * setup.symbolsPerWindow * p, 3) + " " +
+            " Von " + rightAligned(4LL * setup.symbolsPerWindow * p, 3) + " " +
                 std::string("Punkten für richtige Wiederholungen haben Sie "_cp) + rightAligned(t.points, 3) +
                 " Punkte erreicht.");
     window(s, 1, 25, 80, 25);

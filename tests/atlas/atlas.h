@@ -26,8 +26,11 @@ struct Snapshot {
     int cursorStart = 6, cursorEnd = 7;   // scan lines; start with bit 0x20 hides it
     int rows = kScreenRows;               // fewer only for a terminal smaller than the screen
     bool cursorVisible() const { return (cursorStart & 0x20) == 0; }
-    const Cell& at(int column, int row) const { return cells[(row - 1) * kScreenColumns + column - 1]; }
-    Cell& at(int column, int row) { return cells[(row - 1) * kScreenColumns + column - 1]; }
+    static std::size_t index(int column, int row) {
+        return static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
+    }
+    const Cell& at(int column, int row) const { return cells[index(column, row)]; }
+    Cell& at(int column, int row) { return cells[index(column, row)]; }
     bool operator==(const Snapshot&) const = default;
 };
 

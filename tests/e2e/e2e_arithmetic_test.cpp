@@ -36,8 +36,9 @@ std::optional<Spot> numberInPlayArea(const std::vector<std::string>& rows) {
             if (!std::isdigit(static_cast<unsigned char>(r[static_cast<std::size_t>(column - 1)]))) continue;
             std::size_t end = static_cast<std::size_t>(column - 1);
             while (end < r.size() && std::isdigit(static_cast<unsigned char>(r[end]))) ++end;
-            return Spot{std::stoi(r.substr(static_cast<std::size_t>(column - 1), end - (column - 1))), column,
-                        row};
+            return Spot{std::stoi(r.substr(static_cast<std::size_t>(column - 1),
+                                           end - static_cast<std::size_t>(column - 1))),
+                        column, row};
         }
     }
     return std::nullopt;

@@ -12,8 +12,8 @@
 
 #include "e2e/tmux_session.h"
 #include "support/driver.h"
-#include "support/program_fixture.h"
 #include "support/file_text.h"
+#include "support/program_fixture.h"
 #include "support/unprivileged.h"
 
 namespace tvx::test {

@@ -170,7 +170,8 @@ TEST(EndToEndHistory, AHistoryTallerThanTheTerminalStopsInLessWithItsColours) {
     ASSERT_TRUE(prompting()) << t.screenDump();
     EXPECT_EQ(t.rows().size(), 25u) << t.screenDump();
     // The plan for today first, then the first kind.
-    EXPECT_TRUE(t.rows()[0].starts_with("An 40 Tagen in Folge geübt, zuletzt am 10.12.2026 (vor ")) << t.screenDump();
+    EXPECT_TRUE(t.rows()[0].starts_with("An 40 Tagen in Folge geübt, zuletzt am 10.12.2026 (vor "))
+        << t.screenDump();
     EXPECT_TRUE(t.rows()[1].starts_with("Übung")) << t.screenDump();
     EXPECT_TRUE(t.rows()[2].starts_with("Merken ")) << t.screenDump();
     EXPECT_TRUE(t.rows()[3].starts_with("Buchstaben ")) << t.screenDump();
@@ -178,7 +179,8 @@ TEST(EndToEndHistory, AHistoryTallerThanTheTerminalStopsInLessWithItsColours) {
     bool coloured = false;
     for (const auto& row : t.cells()) {
         if (textOf(row).find("%┤") != 3) continue;
-        for (std::size_t c = 5; c < row.size(); ++c) coloured |= row[c].ch != " " && row[c].ch != "·" && row[c].fg >= 0;
+        for (std::size_t c = 5; c < row.size(); ++c)
+            coloured |= row[c].ch != " " && row[c].ch != "·" && row[c].fg >= 0;
     }
     EXPECT_TRUE(coloured) << "less shows the grades' colours";
     EXPECT_FALSE(t.waitFor("[exit", std::chrono::milliseconds(200))) << t.screenDump();
@@ -200,9 +202,11 @@ TEST(EndToEndHistory, OneKindFitsTheTerminalWithoutThePager) {
         ASSERT_EQ(rows.size(), 25u);
         EXPECT_TRUE(rows[0].starts_with("An 40 Tagen in Folge geübt")) << t.screenDump();
         EXPECT_TRUE(rows[1].starts_with("Übung")) << t.screenDump();
-        EXPECT_TRUE(rows[4].starts_with(kind[0] == 'M' ? "MERKEN und WIEDERGEBEN: " : "RECHNEN mit BUCHSTABEN: "))
+        EXPECT_TRUE(
+            rows[4].starts_with(kind[0] == 'M' ? "MERKEN und WIEDERGEBEN: " : "RECHNEN mit BUCHSTABEN: "))
             << t.screenDump();
-        EXPECT_TRUE(rows[23].starts_with("Vorschlag für den nächsten Lauf: Schwierigkeitsgrad ")) << t.screenDump();
+        EXPECT_TRUE(rows[23].starts_with("Vorschlag für den nächsten Lauf: Schwierigkeitsgrad "))
+            << t.screenDump();
         EXPECT_EQ(rows[24], "") << t.screenDump();
     }
 }

@@ -62,7 +62,8 @@ TEST(EndToEndLetters, AGradeOneRunWorkedOutFromTheScreenScoresItsMaximum) {
                            ",    B = " + std::to_string(letters[1]) + "."),
               std::string::npos)
         << t.screenDump();
-    for (int r = 7; r <= 12; ++r) EXPECT_NE(rows[r - 1].find(" wahr "), std::string::npos) << t.screenDump();
+    for (int r = 7; r <= 12; ++r)
+        EXPECT_NE(rows[static_cast<std::size_t>(r - 1)].find(" wahr "), std::string::npos) << t.screenDump();
     EXPECT_NE(rows[17].find(" Von 42 Punkten haben Sie 42 Punkt(e) erreicht."), std::string::npos)
         << t.screenDump();
     t.keys("Enter");

@@ -15,8 +15,8 @@
 
 #include "e2e/tmux_session.h"
 #include "support/driver.h"
-#include "support/program_fixture.h"
 #include "support/file_text.h"
+#include "support/program_fixture.h"
 
 namespace tvx::test {
 namespace {
@@ -111,7 +111,8 @@ std::set<std::string> namesIn(const fs::path& dir, const std::string& extension 
     std::set<std::string> names;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (extension.empty() || e.path().extension() == extension) names.insert(e.path().filename().string());
+        if (extension.empty() || e.path().extension() == extension)
+            names.insert(e.path().filename().string());
     return names;
 }
 
@@ -303,7 +304,8 @@ TEST_F(Package, ItsDocumentationNamesTheManualTheDataFolderAndTheLicence) {
     const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
     ASSERT_EQ(month.size(), 3u);
     const std::size_t m = months.find(month) / 3 + 1;
-    const std::string iso = year + (m < 10 ? "-0" : "-") + std::to_string(m) + (day.size() == 1 ? "-0" : "-") + day;
+    const std::string iso =
+        year + (m < 10 ? "-0" : "-") + std::to_string(m) + (day.size() == 1 ? "-0" : "-") + day;
     const fs::path manPage = root() / "usr/share/man/man6/talvorex.6.gz";
     const std::string page = runCommand("zcat " + shellQuoted(manPage.string()));
     EXPECT_NE(page.find("\n.TH TALVOREX 6 \"" + iso + "\" "), std::string::npos) << page.substr(0, 200);

@@ -175,8 +175,9 @@ TmuxSession::~TmuxSession() {
 // The server that the first command starts, and every shell in its panes, carry the session's
 // names too, so the session's end finds them like the program.
 std::string TmuxSession::tmux(const std::string& args) {
-    return runCommand("env TVX_E2E_OWNER=" + shellQuoted(TVX_BUILD_DIR) + " TVX_E2E_SESSION=" +
-                      shellQuoted(dir().string()) + " tmux -S " + shellQuoted(socket_) + " " + args + " 2>&1");
+    return runCommand("env TVX_E2E_OWNER=" + shellQuoted(TVX_BUILD_DIR) +
+                      " TVX_E2E_SESSION=" + shellQuoted(dir().string()) + " tmux -S " + shellQuoted(socket_) +
+                      " " + args + " 2>&1");
 }
 
 void TmuxSession::start(const std::string& extraEnvironment, Title title, const std::string& program) {
@@ -197,9 +198,9 @@ void TmuxSession::start(const std::string& extraEnvironment, Title title, const 
 
 // new-session -d says nothing when it has started the server and the session.
 void TmuxSession::newSession(const std::filesystem::path& conf, const std::string& command) {
-    const std::string said = tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " +
-                                  std::to_string(columns_) + " -y " + std::to_string(rows_) + " " +
-                                  shellQuoted(command));
+    const std::string said =
+        tmux("-f " + shellQuoted(conf.string()) + " new-session -d -s e2e -x " + std::to_string(columns_) +
+             " -y " + std::to_string(rows_) + " " + shellQuoted(command));
     if (!said.empty()) ADD_FAILURE() << "tmux could not start the session: " << said;
 }
 

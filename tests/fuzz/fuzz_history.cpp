@@ -63,7 +63,7 @@ std::string checkedLine(std::string_view line, const ChartStyle& style) {
         i += n;
     }
     std::size_t columns = 0;
-    for (unsigned char c : plain) columns += (c & 0xC0) != 0x80;
+    for (const char c : plain) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     require(columns <= static_cast<std::size_t>(std::max(style.width, 40)), "a line wider than the terminal");
     return plain;
 }
@@ -125,9 +125,11 @@ void exercise(const std::uint8_t* data, std::size_t size) {
     // One kind fits a terminal of 80 x 25 with the prompt's row to spare.
     std::size_t kindsShown = 0;
     for (ExerciseKind k : kAllKinds)
-        kindsShown += (!only || *only == k) &&
-                      std::any_of(whole.entries.begin(), whole.entries.end(), [&](const HistoryEntry& e) { return e.kind == k; });
-    if (style.rows == 25 && style.width >= 80 && kindsShown == 1) require(lines <= 24, "one kind does not fit 80 x 25");
+        kindsShown +=
+            (!only || *only == k) && std::any_of(whole.entries.begin(), whole.entries.end(),
+                                                 [&](const HistoryEntry& e) { return e.kind == k; });
+    if (style.rows == 25 && style.width >= 80 && kindsShown == 1)
+        require(lines <= 24, "one kind does not fit 80 x 25");
     const std::size_t plot = static_cast<std::size_t>(std::max(style.width, 40) - 5);
     std::size_t expected = 0;
     for (ExerciseKind k : kAllKinds) {

@@ -135,7 +135,9 @@ TEST(ArithmeticRun, AllResultsAndSumsRightScoreTheMaximumAndTheWaitsFollowThePer
             for (std::size_t k = 1; k < t.stepAt.size(); ++k) ASSERT_EQ(t.stepAt[k] - t.stepAt[k - 1], step);
             // Each step moves the number by one cell from the middle in its direction.
             const int length = static_cast<int>(std::to_string(t.second).size());
-            const std::size_t steps = t.op == '+' || t.op == '-' ? 9 : t.op == ':' ? 19 : 19 - length;
+            const std::size_t steps = t.op == '+' || t.op == '-' ? 9
+                                      : t.op == ':'              ? 19
+                                                                 : static_cast<std::size_t>(19 - length);
             ASSERT_EQ(t.steps.size(), steps) << t.op << t.second;
             for (std::size_t k = 0; k < steps; ++k) {
                 const int s = static_cast<int>(k) + 1;

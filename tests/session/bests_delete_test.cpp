@@ -62,8 +62,8 @@ TEST(DeleteKindMenu, WarningFirstEscBackReturnToTheKindMenu) {
     EXPECT_TRUE(d.finished());
 
     Driver esc;
-    esc.start([](Session& s) {
-        deleteKindMenu(s);
+    esc.start([](Session& session) {
+        deleteKindMenu(session);
         return 0;
     });
     esc.press(key::kEsc);

@@ -54,8 +54,8 @@ TEST(ListKindMenu, ScreenKeysAndEsc) {
     ASSERT_TRUE(d.finished());
 
     Driver esc;
-    esc.start([](Session& s) {
-        showKindMenuForList(s);
+    esc.start([](Session& session) {
+        showKindMenuForList(session);
         return 0;
     });
     esc.press(key::kEsc);

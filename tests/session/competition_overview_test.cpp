@@ -53,7 +53,8 @@ TEST(BestResultsOverview, RightAfterStartUp) {
     expectText(s, 1, 5, "        bei SPIEL mit GRUNDRECHENARTEN:");
     expectText(s, 56, 5, "  0 (PfZ =  100).");
     for (int row = 2; row <= 5; ++row) EXPECT_EQ(test::textAt(s, 51, row, 5), "     ") << row;
-    expectText(s, 1, 7, "  Die Ergebnisse des zuletzt durchgeführten Wettbewerbs (Prozentf._Zeit = 100)", 1, 15);
+    expectText(s, 1, 7, "  Die Ergebnisse des zuletzt durchgeführten Wettbewerbs (Prozentf._Zeit = 100)", 1,
+               15);
     expectText(s, 3, 10, "Teil");
     expectText(s, 10, 10, "Aufgabenart");
     expectText(s, 36, 9, "Stör-");

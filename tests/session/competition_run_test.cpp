@@ -44,7 +44,7 @@ void startCompetition(Driver& d, std::vector<PartSpec> parts, bool distraction =
         d.typeLine(std::string(1, p.kind));
         if (p.kind != 'a' && p.kind != 'A') d.typeLine(std::string(1, p.gradeKey));
     }
-    d.type(" ");           // " Weiter mit einer Taste"
+    d.type(" ");            // " Weiter mit einer Taste"
     d.press(key::kReturn);  // "Wettbewerb starten"
 }
 
@@ -183,8 +183,9 @@ TEST(CompetitionRun, AllFourKindsPlayedThroughToTheResultsTable) {
         const char* grade;
         const char* score;
     };
-    for (Row r : {Row{9, "Merken und Wiedergeben", " 1", " 82"}, Row{11, "Merken und Wiedergeben", " 1", " 36"},
-                  Row{13, "Rechnen mit Buchstaben", " 1", " 42"}, Row{15, "Spiel Grundrechenarten", " 1", " 48"}}) {
+    for (Row r :
+         {Row{9, "Merken und Wiedergeben", " 1", " 82"}, Row{11, "Merken und Wiedergeben", " 1", " 36"},
+          Row{13, "Rechnen mit Buchstaben", " 1", " 42"}, Row{15, "Spiel Grundrechenarten", " 1", " 48"}}) {
         SCOPED_TRACE(r.row);
         expectText(t, 3, r.row, std::to_string((r.row - 7) / 2) + ".");
         expectText(t, 10, r.row, r.label);

@@ -10,8 +10,8 @@
 #include "console/virtual_backend.h"
 #include "distraction/capital_questions.h"
 #include "distraction/text_distraction.h"
-#include "support/memorize_helpers.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/scripted_random.h"
 
 namespace tvx {

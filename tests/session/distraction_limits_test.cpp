@@ -5,8 +5,8 @@
 #include <string>
 
 #include "distraction/capital_questions.h"
-#include "support/memorize_helpers.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/screen_assert.h"
 
 namespace tvx {

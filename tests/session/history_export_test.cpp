@@ -159,9 +159,8 @@ TEST(ExportBestValues, TheArchivesWhenAskedForEachLineWithItsFile) {
 
     const Exported all = exportFrom(dir.path(), ExportArchives::Include);
     EXPECT_EQ(all.code, 1);
-    EXPECT_EQ(
-        all.err,
-        "talvorex: BEST_M_F-2027-02-02.ERG ist beschädigt (leer oder unvollständig), übersprungen.\n");
+    EXPECT_EQ(all.err,
+              "talvorex: BEST_M_F-2027-02-02.ERG ist beschädigt (leer oder unvollständig), übersprungen.\n");
     EXPECT_EQ(all.out,
               "Datei,Art,Zeitstempel,Name,Geschlecht,Alter,Störung,Punkte,Prozentfaktor_Zeit\n"
               "BEST_Sp-2026-12-31.ERG,G,01.01./10:00,ALT,m,30,,1,100\n"

@@ -63,7 +63,8 @@ TEST(ShowHistoryOption, KindArgumentsMissingAndUnreadableFiles) {
         EXPECT_EQ(one.out.find("RECHNEN"), std::string::npos);
         EXPECT_EQ(one.out.find("Buchstaben"), std::string::npos);
     }
-    EXPECT_NE(showFrom(dir.path(), {}).out.find("\nRECHNEN mit BUCHSTABEN: 1 Lauf am 11.12.2026\n"), std::string::npos);
+    EXPECT_NE(showFrom(dir.path(), {}).out.find("\nRECHNEN mit BUCHSTABEN: 1 Lauf am 11.12.2026\n"),
+              std::string::npos);
     // --alle before or after the kind, once: the same text as without it while every run has a
     // column of its own.
     for (auto args : std::vector<std::vector<std::string>>{{"--alle"}, {"F", "--alle"}, {"--alle", "f"}}) {

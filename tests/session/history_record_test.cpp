@@ -166,10 +166,9 @@ TEST(HistoryOfMemorizeRuns, AHistoryThatCannotBeWrittenCostsNothingAndIsReported
               std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(historyPath(d)));
     EXPECT_TRUE(std::filesystem::is_empty(historyPath(d)));
-    EXPECT_EQ(
-        historyClosingMessage(d.session()),
-        "talvorex: VERLAUF.CSV konnte nicht geschrieben werden (dort steht ein Verzeichnis); "
-        "2 Läufe fehlen im Verlauf.\n");
+    EXPECT_EQ(historyClosingMessage(d.session()),
+              "talvorex: VERLAUF.CSV konnte nicht geschrieben werden (dort steht ein Verzeichnis); "
+              "2 Läufe fehlen im Verlauf.\n");
 }
 
 TEST(HistoryFile, AppendingWritesTheHeaderOnceAndRefusesWhatIsNoFile) {
@@ -183,8 +182,7 @@ TEST(HistoryFile, AppendingWritesTheHeaderOnceAndRefusesWhatIsNoFile) {
     const auto fifo = dir.path() / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     EXPECT_EQ(appendHistoryLine(fifo, "a"), "keine gewöhnliche Datei");
-    EXPECT_EQ(appendHistoryLine(dir.path() / "weg" / "VERLAUF.CSV", "a"),
-              "ein Pfadteil fehlt");
+    EXPECT_EQ(appendHistoryLine(dir.path() / "weg" / "VERLAUF.CSV", "a"), "ein Pfadteil fehlt");
 
     // A link planted in the file's place is not followed, to a file or to where none is yet.
     test::TempDir elsewhere;

@@ -67,9 +67,10 @@ TEST(HistoryOfEveryRun, EachKindAppendsOneLineAtItsScoreScreen) {
     const Case cases[] = {
         {"windows", [](Session& s) { runMemorizeWindows(s, '1'); },
          [](Driver& d) { test::playWindowsRun(d, false); }, ",F,1,36,36,100,,0"},
-        {"letters", [](Session& s) { runLetterArithmetic(s, 2); },
-         [](Driver& d) { test::playLetterRun(d); }, ",B,2,54,54,100,,0"},
-        {"game", [](Session& s) {
+        {"letters", [](Session& s) { runLetterArithmetic(s, 2); }, [](Driver& d) { test::playLetterRun(d); },
+         ",B,2,54,54,100,,0"},
+        {"game",
+         [](Session& s) {
              s.arithmeticPfZ = 150;
              runArithmeticGame(s, 1, s.bests[ExerciseKind::Arithmetic], s.arithmeticPfZ);
          },
@@ -146,9 +147,8 @@ TEST(HistoryOfEveryRun, CompetitionPartsAreMarkedAndAGameBrokenOffInPlayCounts) 
     d.type(" ");
     d.press(key::kReturn);
     d.press(key::kReturn);  // announcement 1
-    test::playLetterRun(d, [](int task, std::int64_t value) {
-        return std::to_string(task == 6 ? value + 1 : value);
-    });
+    test::playLetterRun(
+        d, [](int task, std::int64_t value) { return std::to_string(task == 6 ? value + 1 : value); });
     d.press(key::kReturn);
     d.type("N");
     d.press(key::kReturn);  // announcement 2

@@ -240,7 +240,7 @@ TEST(LetterRun, ANegativeSolutionTypedAsNegativeScores) {
         startRun(d, {3, 100, {}, reseeds});
         d.press(key::kReturn);
         for (int task = 1; task <= 4; ++task)
-            d.typeLine(std::to_string(d.session().letterRun.solutions[task - 1]));
+            d.typeLine(std::to_string(d.session().letterRun.solutions[static_cast<std::size_t>(task - 1)]));
         ASSERT_TRUE(test::showsTask(d.screen(), 5));
         const int solution = d.session().letterRun.solutions[4];
         if (solution >= 0) continue;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "memorize/memorize_run.h"
-#include "support/memorize_helpers.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 
 namespace tvx {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "memorize/memorize_run.h"
-#include "support/memorize_helpers.h"
 #include "support/driver.h"
+#include "support/memorize_helpers.h"
 #include "support/screen_assert.h"
 #include "support/scripted_random.h"
 

@@ -121,7 +121,7 @@ TEST(MemorizeRun, BlanksAndCaseDoNotMatterInTheAnswer) {
 }
 
 TEST(MemorizeRun, DisplayTimeIsTimeFactorTimes2500PerCharacterThenHalfOfItAsPause) {
-    for (std::int16_t pfz : {100, 33}) {
+    for (std::int16_t pfz : {std::int16_t{100}, std::int16_t{33}}) {
         SCOPED_TRACE(pfz);
         Driver d;
         startRun(d, {1, false, DistractionSource::Texts, pfz});
@@ -383,7 +383,7 @@ TEST(MemorizeRun, CapitalSourceShowsTheCountriesFirstAndAsksTwoOfThem) {
     EXPECT_NE(run.askedCountries[0], run.askedCountries[1]);
     EXPECT_EQ(resultLine(d), "   Sie haben  82 von  82 Punkten erreicht.");
     endWithoutReview(d);
-    for (int p = 0; p < 6; ++p)
+    for (std::size_t p = 0; p < 6; ++p)
         EXPECT_EQ(d.session().memorizeRun.distractionMarks[p], run.interrupted[p] ? 'F' : ' ');
     EXPECT_EQ(d.session().bests.memorizeMark, 'F');
 }
@@ -394,10 +394,10 @@ TEST(MemorizeReview, EveryRowAndColumn) {
     // Presentation 3 comes with an early key; its answer is still right.
     auto answers = [](const std::string& shown, int p) -> std::string {
         switch (p) {
-        case 2: return (shown[0] == '1' ? "2" : "1") + shown.substr(1);  // first symbol wrong
-        case 4: return "";
-        case 5: return shown + " 9 9 9";  // surplus symbols are ignored
-        default: return shown;
+            case 2: return (shown[0] == '1' ? "2" : "1") + shown.substr(1);  // first symbol wrong
+            case 4: return "";
+            case 5: return shown + " 9 9 9";  // surplus symbols are ignored
+            default: return shown;
         }
     };
     test::PlayedRun run;

@@ -410,13 +410,13 @@ TEST(SaveMenuFromTheMainMenu, ASignalAtAnyScreenOfTheSaveKeepsEveryRecordWithIts
                 SCOPED_TRACE(line);
                 const auto results = test::readResults(d.dir(), kind);
                 ASSERT_EQ(results.size(), kind == B ? 93u : 1u);
-                const std::string& name = results.back().name;
+                const std::string& player = results.back().name;
                 int found = 0;
                 for (const LogBlock& block : blocks)
                     for (const std::string& l : block.lines)
                         if (l == line) {
                             ++found;
-                            EXPECT_EQ(block.name, name) << "the line stands in another save's block";
+                            EXPECT_EQ(block.name, player) << "the line stands in another save's block";
                         }
                 EXPECT_EQ(found, 1) << logText(d);
             }

@@ -137,15 +137,22 @@ TEST(ExerciseLabel, WritesEveryCodeAtTheCursorAndASecondRowUnderTheFirst) {
         const char* first;
         const char* second;
     } cases[] = {
-        {'M', "Merken und Wiedergeben", ""},      {'m', "Merken und Wiedergeben", ""},
+        {'M', "Merken und Wiedergeben", ""},
+        {'m', "Merken und Wiedergeben", ""},
         {'F', "Merken und Wiedergeben", "(mit Fenstern)"},
         {'f', "Merken und Wiedergeben", "(mit Fenstern)"},
-        {'B', "Rechnen mit Buchstaben", ""},      {'b', "Rechnen mit Buchstaben", ""},
-        {'G', "Spiel Grundrechenarten", ""},      {'g', "Spiel Grundrechenarten", ""},
-        {'A', "Wettbewerb abgebrochen", ""},      {'a', "Wettbewerb abgebrochen", ""},
-        {'h', "Merk. u. Wied. abgebr.", ""},      {'k', "Merk. u. Wied. m. Fenst.", "abgebrochen"},
-        {'i', "Rechn. m. Buchst. abgebr.", ""},   {'l', "Spiel Grundr. abgebr.", ""},
-        {'K', "", ""},                            {'H', "", ""},
+        {'B', "Rechnen mit Buchstaben", ""},
+        {'b', "Rechnen mit Buchstaben", ""},
+        {'G', "Spiel Grundrechenarten", ""},
+        {'g', "Spiel Grundrechenarten", ""},
+        {'A', "Wettbewerb abgebrochen", ""},
+        {'a', "Wettbewerb abgebrochen", ""},
+        {'h', "Merk. u. Wied. abgebr.", ""},
+        {'k', "Merk. u. Wied. m. Fenst.", "abgebrochen"},
+        {'i', "Rechn. m. Buchst. abgebr.", ""},
+        {'l', "Spiel Grundr. abgebr.", ""},
+        {'K', "", ""},
+        {'H', "", ""},
         {'x', "", ""},
     };
     for (const auto& c : cases) {
@@ -191,7 +198,7 @@ TEST(BannerScreen, EveryRowIsTheOneAboveShiftedByOneCharacter) {
     expectText(s, 2, 1, "Wer sich viel merken kann", 1, 2);
     expectText(s, 2, 2, "er sich viel merken kann");
     for (int r = 1; r <= 25; ++r) {
-        EXPECT_EQ(s.text(2, r, 78), t.substr(r - 1, 78)) << "row " << r;
+        EXPECT_EQ(s.text(2, r, 78), t.substr(static_cast<std::size_t>(r - 1), 78)) << "row " << r;
         expectText(s, 1, r, " ");
         expectText(s, 80, r, " ");  // column 80 untouched, so row 25 does not scroll
     }

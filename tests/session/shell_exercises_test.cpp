@@ -308,7 +308,7 @@ TEST_P(FromTheMainMenu, ASignalDuringOrAfterARunSavesWhatItMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exercises, FromTheMainMenu, ::testing::ValuesIn(exercises()),
-                         [](const ::testing::TestParamInfo<Exercise>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Exercise>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace tvx

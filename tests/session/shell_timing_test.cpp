@@ -66,7 +66,7 @@ TEST(StartUpTimeFactor, FirstStartCalibratesWritesTheFileAndUsesIt) {
 }
 
 TEST(StartUpTimeFactor, ALaterStartTakesTheStoredValueWithoutAScreen) {
-    for (std::int16_t stored : {38, 20000}) {
+    for (std::int16_t stored : {std::int16_t{38}, std::int16_t{20000}}) {
         Driver d;
         test::writeTimeFile(d.dir(), stored);
         d.start(program);

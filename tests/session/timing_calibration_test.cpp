@@ -122,7 +122,7 @@ TEST(Calibration, ScalesItsWaitByTheCurrentValue) {
 }
 
 TEST(TimeFile, APresentFileIsTakenOverAsItStandsWithoutAnyScreen) {
-    for (std::int16_t stored : {38, 1, 20000}) {
+    for (std::int16_t stored : {std::int16_t{38}, std::int16_t{1}, std::int16_t{20000}}) {
         Driver d;
         test::writeTimeFile(d.dir(), stored);
         d.start(loadWith(100));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/windows_helpers.h"
 #include "support/driver.h"
 #include "support/scripted_random.h"
+#include "support/windows_helpers.h"
 
 namespace tvx {
 namespace {

@@ -43,7 +43,8 @@ TEST(WindowsStartScreen, BannerWithDarkenedShadowThenTheTaskBox) {
     const std::string slogan =
         utf8ToCp437("* Wer viel weiß, kann auch viel vergessen. Aber: Wer nichts weiß, .. *");
     const std::string banner = (slogan + slogan + slogan).substr(0, 120);
-    for (int row : {1, 13, 25}) EXPECT_EQ(s.text(2, row, 78), banner.substr(row - 1, 78)) << row;
+    for (int row : {1, 13, 25})
+        EXPECT_EQ(s.text(2, row, 78), banner.substr(static_cast<std::size_t>(row - 1), 78)) << row;
     expectColours(s, 2, 1, 1, 2);
     expectColours(s, 57, 11, 1, 2);
     // Under the shadow the banner stays legible in dark grey on black.

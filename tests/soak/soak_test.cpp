@@ -258,7 +258,7 @@ void Soak::raiseABest(Driver& d) {
     auto score = static_cast<std::int16_t>(1 + uniform(300));
     if (offerBestScore(s, k, score)) {
         ++stats_.raised;
-        raisedTo_[static_cast<int>(k)] = score;
+        raisedTo_[kindIndex(k)] = score;
         if (k == ExerciseKind::Memorize) s.bests.memorizeMark = " TEAFMSL"[uniform(8)];
     }
 }
@@ -268,10 +268,10 @@ void Soak::raiseABest(Driver& d) {
 void Soak::observe(Driver& d) {
     const UnsavedBests& bests = d.session().bests;
     for (ExerciseKind k : kAllKinds) {
-        Pending& p = pending_[static_cast<int>(k)];
+        Pending& p = pending_[kindIndex(k)];
         const KindBest& now = bests[k];
         if (p.score > 0 && now.score < p.score) expectSaved(k, p);
-        if (now.score > p.score && now.score != raisedTo_[static_cast<int>(k)]) ++stats_.fromRuns;
+        if (now.score > p.score && now.score != raisedTo_[kindIndex(k)]) ++stats_.fromRuns;
         p = {now.score, now.scorePfZ, k == ExerciseKind::Memorize ? bests.memorizeMark : ' '};
     }
 }
@@ -292,7 +292,7 @@ void Soak::expectSaved(ExerciseKind k, const Pending& p) {
     }
     static constexpr const char* kLabels[] = {
         "MERK    :      ", "MERK_F  :      ", "BUCHST  :      ", "SPIEL   :      "};
-    std::string line = kLabels[static_cast<int>(k)] + std::to_string(p.score) + "/ " + std::to_string(p.pfz);
+    std::string line = kLabels[kindIndex(k)] + std::to_string(p.score) + "/ " + std::to_string(p.pfz);
     if (k == ExerciseKind::Memorize) line += "/ " + std::string(1, p.mark);
     // The log block follows once the save has done every kind, checked at the session's end.
     logLines_.push_back(line + "\r\n");
@@ -429,7 +429,7 @@ void Soak::session(std::uint64_t number, std::uint64_t keyBudget) {
     }
     // What the program still held must have been saved on its way out.
     for (ExerciseKind k : kAllKinds) {
-        const Pending& p = pending_[static_cast<int>(k)];
+        const Pending& p = pending_[kindIndex(k)];
         if (p.score > 0) expectSaved(k, p);
     }
     checkFiles();

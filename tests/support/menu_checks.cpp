@@ -15,8 +15,9 @@ void expectMenuTitle(const TextScreen& s, int bg, int column, std::string_view t
     expectText(s, 12, 3, "┌" + repeated("─", 56) + "┐", bg, 15);
     const int after = 69 - column - static_cast<int>(title.size());
     expectText(s, 12, 4,
-               "│" + std::string(column - 13, ' ') + std::string(title) + std::string(after, ' ') + "│", bg,
-               15);
+               "│" + std::string(static_cast<std::size_t>(column - 13), ' ') + std::string(title) +
+                   std::string(static_cast<std::size_t>(after), ' ') + "│",
+               bg, 15);
     expectText(s, 12, 5, "└" + repeated("─", 56) + "┘", bg, 15);
 }
 

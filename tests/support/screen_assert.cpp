@@ -37,7 +37,8 @@ std::string repeated(std::string_view utf8, int n) {
 std::string dump(const TextScreen& screen) {
     std::string out;
     for (int r = 1; r <= kScreenRows; ++r) {
-        out += (r < 10 ? " " : "") + std::to_string(r) + "|" + cp437ToUtf8(screen.text(1, r, kScreenColumns)) + "|\n";
+        out += (r < 10 ? " " : "") + std::to_string(r) + "|" +
+               cp437ToUtf8(screen.text(1, r, kScreenColumns)) + "|\n";
     }
     return out;
 }
@@ -66,9 +67,9 @@ std::string dump(const TextScreen& screen) {
 ::testing::AssertionResult coloursAre(const TextScreen& screen, int column, int row, int bg, int fg) {
     const Cell& cell = screen.cell(column, row);
     if (cell.bg == bg && cell.fg == fg) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "cell (" << column << ", " << row << ") has background "
-                                         << int(cell.bg) << " and foreground " << int(cell.fg)
-                                         << ", expected " << bg << " and " << fg;
+    return ::testing::AssertionFailure()
+           << "cell (" << column << ", " << row << ") has background " << int(cell.bg) << " and foreground "
+           << int(cell.fg) << ", expected " << bg << " and " << fg;
 }
 
 ::testing::AssertionResult areaIs(const TextScreen& screen, int x1, int y1, int x2, int y2, int bg) {

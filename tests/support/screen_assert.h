@@ -34,15 +34,15 @@ std::string dump(const TextScreen& screen);
 
 }  // namespace tvx::test
 
-#define expectText(screen, column, row, ...) \
-    do {                                      \
+#define expectText(screen, column, row, ...)                                \
+    do {                                                                    \
         EXPECT_TRUE(::tvx::test::textIs(screen, column, row, __VA_ARGS__)); \
     } while (0)
-#define expectColours(screen, column, row, bg, fg)                           \
-    do {                                                                     \
+#define expectColours(screen, column, row, bg, fg)                         \
+    do {                                                                   \
         EXPECT_TRUE(::tvx::test::coloursAre(screen, column, row, bg, fg)); \
     } while (0)
-#define expectArea(screen, x1, y1, x2, y2, bg)                                \
-    do {                                                                      \
-        EXPECT_TRUE(::tvx::test::areaIs(screen, x1, y1, x2, y2, bg));       \
+#define expectArea(screen, x1, y1, x2, y2, bg)                        \
+    do {                                                              \
+        EXPECT_TRUE(::tvx::test::areaIs(screen, x1, y1, x2, y2, bg)); \
     } while (0)

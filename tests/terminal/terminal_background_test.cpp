@@ -2,6 +2,8 @@
 // The question for the terminal's background, asked on a pseudo-terminal that a child process
 // has as its controlling terminal, as a shell's child has: what it asks, how long it waits, and
 // that the terminal comes back as it was, with nothing of the answers left to read.
+#include "console/terminal_background.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -17,8 +19,6 @@
 #include <functional>
 #include <string>
 
-#include "console/terminal_background.h"
-
 namespace tvx {
 namespace {
 
@@ -29,7 +29,7 @@ struct Seen {
     bool asked = false;
     Background background = Background::Unknown;
     long waitedMs = 0;
-    bool modesBack = false;     // the terminal's modes as before, after finish()
+    bool modesBack = false;      // the terminal's modes as before, after finish()
     bool nothingToRead = false;  // no byte of an answer left as input
 };
 
@@ -126,7 +126,9 @@ struct TerminalChild {
     }
     // What the child wrote to the terminal within `ms`.
     std::string written(int ms) { return readAll(master, ms); }
-    void answer(std::string_view bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void answer(std::string_view bytes) {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     // The question as the child wrote it, once it is whole.
     std::string question() {
         std::string asked;

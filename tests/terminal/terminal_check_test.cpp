@@ -156,7 +156,7 @@ TEST(TerminalCheck, BottomRightCellIsDrawn) {
 }
 
 TEST(TerminalCheck, ALargerTerminalShowsTheScreenCentred) {
-    TextScreen s = drawOn([](Session& s) { confirmAbort(s, 'w'); });
+    TextScreen s = drawOn([](Session& session) { confirmAbort(session, 'w'); });
     PseudoTerminal pty(31, 100);
     TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
     backend.present(s);
@@ -166,7 +166,7 @@ TEST(TerminalCheck, ALargerTerminalShowsTheScreenCentred) {
 }
 
 TEST(TerminalCheck, ASmallerTerminalShowsANoticeInsteadOfAHalfScreen) {
-    TextScreen s = drawOn([](Session& s) { confirmAbort(s, 'w'); });
+    TextScreen s = drawOn([](Session& session) { confirmAbort(session, 'w'); });
     PseudoTerminal pty(20, 60);
     TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
     backend.present(s);
@@ -194,7 +194,7 @@ TEST(TerminalCheck, ATooSmallTerminalIsAskedOnceToResizeItself) {
         {24, 80, false, 1, true},  {25, 79, false, 1, true},   {24, 80, true, 1, false},
         {25, 80, false, 0, false}, {30, 100, false, 0, false},
     };
-    TextScreen s = drawOn([](Session& s) { confirmAbort(s, 'w'); });
+    TextScreen s = drawOn([](Session& session) { confirmAbort(session, 'w'); });
     TextScreen changed = s;
     changed.write("x");
     for (const auto& c : cases) {
@@ -220,7 +220,7 @@ TEST(TerminalCheck, ATooSmallTerminalIsAskedOnceToResizeItself) {
 // A terminal that knows synchronized output gets every frame inside its brackets, in one
 // piece; one that does not is sent none of it.
 TEST(TerminalCheck, FramesGoInsideSynchronizedOutputBracketsOnlyWhereTheTerminalHasThem) {
-    TextScreen s = drawOn([](Session& s) { confirmAbort(s, 'w'); });
+    TextScreen s = drawOn([](Session& session) { confirmAbort(session, 'w'); });
     for (bool sync : {true, false}) {
         SCOPED_TRACE(sync);
         PseudoTerminal pty(25, 80, {.answersSyncQuery = sync});
@@ -244,7 +244,7 @@ TEST(TerminalCheck, FramesGoInsideSynchronizedOutputBracketsOnlyWhereTheTerminal
 
 // One echoed key costs a few bytes: the cell itself, no repainting and no colour reset.
 TEST(TerminalCheck, AnEchoedKeySendsOnlyItsCell) {
-    TextScreen s = drawOn([](Session& s) { confirmAbort(s, 'w'); });
+    TextScreen s = drawOn([](Session& session) { confirmAbort(session, 'w'); });
     s.setCursorShape(7, 7);
     PseudoTerminal pty(25, 80);
     TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});

@@ -26,9 +26,9 @@
 namespace tvx {
 namespace {
 
+using test::fileText;
 using test::PseudoTerminal;
 using test::TerminalTraits;
-using test::fileText;
 
 // A 4:3 picture fills the 80x25 cells, padded at the sides (or above and below) to their shape,
 // and the cells stand centred in a larger terminal.
@@ -397,7 +397,8 @@ Decoded decodeKitty(const std::string& bytes) {
         std::istringstream fields(body.substr(0, semicolon));
         bool deletion = false;
         for (std::string field; std::getline(fields, field, ',');) {
-            const std::string name = field.substr(0, field.find('=')), value = field.substr(field.find('=') + 1);
+            const std::string name = field.substr(0, field.find('=')),
+                              value = field.substr(field.find('=') + 1);
             if (name == "a" && value == "d") deletion = true;
             if (name == "f") format = std::stoi(value);
             if (name == "s") width = std::stoi(value);
@@ -408,19 +409,21 @@ Decoded decodeKitty(const std::string& bytes) {
         if (!deletion && semicolon != std::string::npos) payload += base64Decoded(body.substr(semicolon + 1));
     }
     const int bytesPerPixel = format / 8;
-    const std::size_t size =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(bytesPerPixel);
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                             static_cast<std::size_t>(bytesPerPixel);
     std::string raw = payload;
     if (compressed) {
         raw.assign(size + 1, '\0');
         uLongf got = static_cast<uLongf>(raw.size());
-        if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &got, reinterpret_cast<const Bytef*>(payload.data()),
+        if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &got,
+                       reinterpret_cast<const Bytef*>(payload.data()),
                        static_cast<uLong>(payload.size())) != Z_OK)
             got = 0;
         raw.resize(got);
     }
     if ((format != 24 && format != 32) || raw.size() != size) {
-        ADD_FAILURE() << "format " << format << ", " << width << "x" << height << ", " << raw.size() << " bytes";
+        ADD_FAILURE() << "format " << format << ", " << width << "x" << height << ", " << raw.size()
+                      << " bytes";
         return {};
     }
     Decoded d;

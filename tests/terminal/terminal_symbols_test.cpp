@@ -302,7 +302,7 @@ TEST(SymbolsInEightColours, OnlyThePicturesSymbolsNoneOfThemBold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CellWidths, SymbolsAtEveryCellSize, ::testing::Range(5, 21),
-                         [](const auto& info) { return std::to_string(info.param) + "PixelsWide"; });
+                         [](const auto& p) { return std::to_string(p.param) + "PixelsWide"; });
 
 }  // namespace
 }  // namespace tvx

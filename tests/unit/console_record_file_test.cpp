@@ -212,7 +212,7 @@ TEST(RecordFile, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary) {
 // A new file gets the mode a plain open would give it, whatever the temporary file had.
 TEST(RecordFile, ANewFileHasTheModeTheUmaskLeaves) {
     TempDir dir;
-    for (const mode_t mask : {022, 027, 077}) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
         const mode_t saved = ::umask(mask);
         RecordFile(dir.path() / "F", 2).create({{1, 2}});
         ::umask(saved);
@@ -227,7 +227,8 @@ TEST(RecordFile, TheTemporaryOfAWriteKilledHalfWayIsStale) {
     const auto path = dir.path() / "F";
     const pid_t child = ::fork();
     if (child == 0) {
-        const struct rlimit noCore {}, small{100, 100};
+        const struct rlimit noCore {
+        }, small{100, 100};
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::setrlimit(RLIMIT_FSIZE, &small);
         std::signal(SIGXFSZ, SIG_DFL);

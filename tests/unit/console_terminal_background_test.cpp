@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "console/terminal_background.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "console/terminal_background.h"
 
 namespace tvx {
 namespace {
@@ -13,10 +13,18 @@ TEST(TerminalBackground, ColorFgBgNamesTheBackgroundByItsLastNumber) {
         const char* value;
         Background background;
     } cases[] = {
-        {"15;0", Background::Dark},     {"0;15", Background::Light},     {"7;8", Background::Dark},
-        {"0;7", Background::Light},     {"12;default;0", Background::Dark}, {"0;default;11", Background::Light},
-        {"default;default", Background::Unknown}, {"15;16", Background::Unknown}, {"15", Background::Unknown},
-        {"", Background::Unknown},       {"15;", Background::Unknown},    {"15;0x", Background::Unknown},
+        {"15;0", Background::Dark},
+        {"0;15", Background::Light},
+        {"7;8", Background::Dark},
+        {"0;7", Background::Light},
+        {"12;default;0", Background::Dark},
+        {"0;default;11", Background::Light},
+        {"default;default", Background::Unknown},
+        {"15;16", Background::Unknown},
+        {"15", Background::Unknown},
+        {"", Background::Unknown},
+        {"15;", Background::Unknown},
+        {"15;0x", Background::Unknown},
         {"15;-1", Background::Unknown},
     };
     for (const auto& c : cases) {
@@ -30,8 +38,9 @@ TEST(TerminalBackground, ColorFgBgNamesTheBackgroundByItsLastNumber) {
 TEST(TerminalBackground, LightIsWhatDarkTextReadsBetterOn) {
     EXPECT_EQ(backgroundOf({1, 1, 1}), Background::Light);
     EXPECT_EQ(backgroundOf({0, 0, 0}), Background::Dark);
-    EXPECT_EQ(backgroundOf({0xfd / 255.0, 0xf6 / 255.0, 0xe3 / 255.0}), Background::Light);  // Solarized light
-    EXPECT_EQ(backgroundOf({0, 0x2b / 255.0, 0x36 / 255.0}), Background::Dark);               // Solarized dark
+    EXPECT_EQ(backgroundOf({0xfd / 255.0, 0xf6 / 255.0, 0xe3 / 255.0}),
+              Background::Light);                                                // Solarized light
+    EXPECT_EQ(backgroundOf({0, 0x2b / 255.0, 0x36 / 255.0}), Background::Dark);  // Solarized dark
     EXPECT_EQ(backgroundOf({0.5, 0.5, 0.5}), Background::Light);
     EXPECT_EQ(backgroundOf({0.4, 0.4, 0.4}), Background::Dark);
 }
@@ -45,9 +54,10 @@ TEST(TerminalBackground, TheAnswerIsReadAndEverythingElseIsKept) {
         bool complete;
         std::string other;
     } cases[] = {
-        {"xterm, ended by ST", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true, 1, 1, 1,
+        {"xterm, ended by ST", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true,
+         1, 1, 1, true, ""},
+        {"ended by BEL, two digits", "\x1b]11;rgb:00/2b/36\a\x1b[?62c", true, 0, 0x2b / 255.0, 0x36 / 255.0,
          true, ""},
-        {"ended by BEL, two digits", "\x1b]11;rgb:00/2b/36\a\x1b[?62c", true, 0, 0x2b / 255.0, 0x36 / 255.0, true, ""},
         {"one and three digits", "\x1b]11;rgb:f/800/0\x1b\\\x1b[?1;2c", true, 1, 0x800 / 4095.0, 0, true, ""},
         {"with alpha", "\x1b]11;rgba:0000/0000/0000/ffff\x1b\\\x1b[?62c", true, 0, 0, 0, true, ""},
         {"as #rrggbb", "\x1b]11;#ffffff\x1b\\\x1b[?62c", true, 1, 1, 1, true, ""},

@@ -23,15 +23,16 @@ struct WindowCase {
 
 TEST(TextScreen, InvalidWindowsChangeNothingAndValidOnesHomeTheCursor) {
     const WindowCase cases[] = {
-        {10, 5, 20, 8, true},  {1, 1, 80, 25, true}, {5, 5, 5, 5, true},   {0, 1, 10, 10, false},
-        {1, 0, 10, 10, false}, {1, 1, 81, 10, false}, {1, 1, 10, 26, false}, {20, 5, 10, 8, false},
-        {10, 8, 20, 5, false},
+        {10, 5, 20, 8, true},  {1, 1, 80, 25, true},  {5, 5, 5, 5, true},
+        {0, 1, 10, 10, false}, {1, 0, 10, 10, false}, {1, 1, 81, 10, false},
+        {1, 1, 10, 26, false}, {20, 5, 10, 8, false}, {10, 8, 20, 5, false},
     };
     for (const auto& c : cases) {
         TextScreen s;
         s.setWindow(30, 10, 50, 20);
         s.gotoXY(3, 4);
-        EXPECT_EQ(s.setWindow(c.x1, c.y1, c.x2, c.y2), c.taken) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
+        EXPECT_EQ(s.setWindow(c.x1, c.y1, c.x2, c.y2), c.taken)
+            << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
         if (c.taken) {
             EXPECT_EQ(s.window(), (Window{c.x1, c.y1, c.x2, c.y2}));
             EXPECT_EQ(s.whereX(), 1);
@@ -153,19 +154,21 @@ TEST(TextScreen, CursorShapeFiftyZeroHidesAndSevenSevenShows) {
 }
 
 TEST(Cp437, LiteralsAreConvertedWhileCompiling) {
-    static_assert("drücken"_cp == std::string_view("dr\x81""cken"));
+    static_assert("drücken"_cp == std::string_view("dr\x81"
+                                                   "cken"));
     static_assert("ß"_cp == std::string_view("\xE1"));
     static_assert("ÄÖÜäöü─═┼"_cp.size() == 9);
-    EXPECT_EQ(utf8ToCp437("Größe"), std::string("Gr\x94\xE1" "e"));
+    EXPECT_EQ(utf8ToCp437("Größe"), std::string("Gr\x94\xE1"
+                                                "e"));
     EXPECT_EQ(cp437ToUtf8("\x8E\x99\x9A"), "ÄÖÜ");
     EXPECT_EQ(utf8ToCp437("a€b"), "ab");  // no CP437 code: dropped
 }
 
 TEST(Cp437, ControlCodesHaveGlyphsSoNoByteBecomesATerminalCommand) {
-    for (int c = 0; c < 32; ++c) EXPECT_GE(kCp437ToUnicode[c], 0x20u) << c;
+    for (std::size_t c = 0; c < 32; ++c) EXPECT_GE(kCp437ToUnicode[c], 0x20u) << c;
     EXPECT_EQ(kCp437ToUnicode[27], U'\u2190');
     EXPECT_EQ(kCp437ToUnicode[127], U'\u2302');
-    for (int c = 128; c < 256; ++c) EXPECT_GE(kCp437ToUnicode[c], 0xA0u) << c;
+    for (std::size_t c = 128; c < 256; ++c) EXPECT_GE(kCp437ToUnicode[c], 0xA0u) << c;
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Records are numbered from 1, as in the file and the source table.
+const CapitalRecord& builtInRecord(int n) { return builtInCapitals()[static_cast<std::size_t>(n - 1)]; }
+
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -64,9 +67,8 @@ std::map<int, SourceLine> readSourceTable() {
 }
 
 TEST(CapitalsData, EveryNameFitsItsRoomAndCanBeTypedExactly) {
-    const auto& table = builtInCapitals();
     for (int n = 1; n <= kCapitalRecords; ++n) {
-        const CapitalRecord& r = table[n - 1];
+        const CapitalRecord& r = builtInRecord(n);
         SCOPED_TRACE("record " + std::to_string(n) + ": " + cp437ToUtf8(r.country));
         EXPECT_LE(r.country.size(), 28u);
         EXPECT_LE(r.capital.size(), 20u);  // also the longest answer the question reads
@@ -103,13 +105,12 @@ TEST(CapitalsData, DrawnGroupsAreFullAndSpareRecordsHoldOnlyTheirNeighboursOverf
         {200, 212, true, {"Oceania"}},
         {213, 220, false, {"Oceania"}},
     };
-    const auto& table = builtInCapitals();
     const std::map<int, SourceLine> source = readSourceTable();
     ASSERT_FALSE(source.empty()) << CAPITALS_TABLE;
     for (const RecordGroup& g : groups) {
         for (int n = g.first; n <= g.last; ++n) {
             SCOPED_TRACE("record " + std::to_string(n));
-            const CapitalRecord& r = table[n - 1];
+            const CapitalRecord& r = builtInRecord(n);
             const auto line = source.find(n);
             if (g.drawn) {
                 EXPECT_FALSE(r.country.empty());
@@ -127,9 +128,8 @@ TEST(CapitalsData, DrawnGroupsAreFullAndSpareRecordsHoldOnlyTheirNeighboursOverf
 
 TEST(CapitalsData, NoCountryAndNoCapitalAppearsTwice) {
     std::map<std::string, int> countries, capitals;
-    const auto& table = builtInCapitals();
     for (int n = 1; n <= kCapitalRecords; ++n) {
-        const CapitalRecord& r = table[n - 1];
+        const CapitalRecord& r = builtInRecord(n);
         if (r.country.empty()) continue;
         auto [c, newCountry] = countries.emplace(r.country, n);
         EXPECT_TRUE(newCountry) << cp437ToUtf8(r.country) << " in records " << c->second << " and " << n;
@@ -141,9 +141,9 @@ TEST(CapitalsData, NoCountryAndNoCapitalAppearsTwice) {
 TEST(CapitalsFile, IsTheBuiltInTableByteForByteWithZeroRoomBytes) {
     const std::string file = readBytes(CAPITALS_FILE);
     ASSERT_EQ(file.size(), 11000u) << CAPITALS_FILE;
-    const auto& table = builtInCapitals();
     for (int n = 1; n <= kCapitalRecords; ++n)
-        EXPECT_EQ(file.substr(50 * (n - 1), 50), encodeRecord(table[n - 1])) << "record " << n;
+        EXPECT_EQ(file.substr(static_cast<std::size_t>(50 * (n - 1)), 50), encodeRecord(builtInRecord(n)))
+            << "record " << n;
 }
 
 // The generator run on small tables of its own.

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <random>
 #include <cstdio>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,7 +160,7 @@ std::string lineAfter(const std::string& out, const std::string& line, int offse
 
 std::size_t columnsOf(const std::string& line) {
     std::size_t columns = 0;
-    for (unsigned char c : withoutColours(line)) columns += (c & 0xC0) != 0x80;
+    for (const char c : withoutColours(line)) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return columns;
 }
 
@@ -181,11 +181,15 @@ TEST(HistoryChart, TwoKindsAtFortyColumns) {
         "MERKEN und WIEDERGEBEN\n"
         "6 Läufe vom 02.11.2026 bis 30.11.2026\n"
         "100%┤1             2\n"
-        " 90%┤" + repeated("·", 34) + "3\n"
+        " 90%┤" +
+        repeated("·", 34) +
+        "3\n"
         " 80%┤\n"
         " 70%┤\n"
         " 60%┤       2\n"
-        " 50%┤" + repeated("·", 20) + "3" + repeated("·", 14) + "\n"
+        " 50%┤" +
+        repeated("·", 20) + "3" + repeated("·", 14) +
+        "\n"
         " 40%┤\n"
         " 30%┤\n"
         " 20%┤\n"
@@ -212,17 +216,23 @@ TEST(HistoryChart, TwoKindsAtFortyColumns) {
         "SPIEL mit GRUNDRECHENARTEN\n"
         "2 Läufe am 25.11.2026\n"
         "100%┤                                  8\n"
-        " 90%┤" + repeated("·", 35) + "\n"
+        " 90%┤" +
+        repeated("·", 35) +
+        "\n"
         " 80%┤\n"
         " 70%┤\n"
         " 60%┤\n"
-        " 50%┤" + repeated("·", 35) + "\n"
+        " 50%┤" +
+        repeated("·", 35) +
+        "\n"
         " 40%┤1\n"
         " 30%┤\n"
         " 20%┤\n"
         " 10%┤\n"
         "  0%┤\n"
-        "    └┬" + repeated("─", 33) + "8\n"
+        "    └┬" +
+        repeated("─", 33) +
+        "8\n"
         "     25.11.26\n"
         "Zeichen = Schwierigkeitsgrad: 1 8\n"
         "\n"
@@ -261,9 +271,12 @@ TEST(HistoryChart, TheRunsFillTheWidthForEveryCount) {
             const int column = shown == 1 ? 0 : (2 * i * (plot - 1) + (shown - 1)) / (2 * (shown - 1));
             ASSERT_EQ(recent[static_cast<std::size_t>(i)].column, column) << "run " << r;
             ASSERT_EQ(recent[static_cast<std::size_t>(i)].band, r % 11) << "run " << r;
-            ASSERT_EQ(recent[static_cast<std::size_t>(i)].mark, static_cast<char>('1' + r % 9)) << "run " << r;
+            ASSERT_EQ(recent[static_cast<std::size_t>(i)].mark, static_cast<char>('1' + r % 9))
+                << "run " << r;
         }
-        if (n > 1) EXPECT_EQ(recent.back().column, plot - 1);
+        if (n > 1) {
+            EXPECT_EQ(recent.back().column, plot - 1);
+        }
 
         const std::vector<Point> all = gradePoints(renderAll(csv, 40));
         if (n <= plot) {
@@ -290,7 +303,11 @@ TEST(HistoryChart, ASharedColumnShowsItsMiddleRunAndMarksItsBest) {
     const Column columns[] = {
         {"the lower middle of four", {{{1, 33, 100}, {2, 100, 100}, {3, 61, 100}, {4, 20, 100}}}, '1', 3, 10},
         {"by share, not by points", {{{1, 40, 42}, {2, 50, 66}, {3, 10, 100}, {4, 60, 100}}}, '4', 6, 9},
-        {"the best in the same row: no mark", {{{1, 90, 100}, {2, 91, 100}, {3, 95, 100}, {4, 92, 100}}}, '2', 9, -1},
+        {"the best in the same row: no mark",
+         {{{1, 90, 100}, {2, 91, 100}, {3, 95, 100}, {4, 92, 100}}},
+         '2',
+         9,
+         -1},
         {"the middle, not the best", {{{5, 10, 100}, {6, 100, 100}, {7, 30, 100}, {8, 20, 100}}}, '8', 2, 10},
         {"all alike", {{{5, 50, 100}, {5, 50, 100}, {5, 50, 100}, {5, 50, 100}}}, '5', 5, -1},
     };
@@ -320,7 +337,8 @@ TEST(HistoryChart, ASharedColumnShowsItsMiddleRunAndMarksItsBest) {
         << out;
     // Without --alle the latest 35 runs have a column each, and nothing is shared.
     EXPECT_EQ(render(csv, 40).find("Je Spalte"), std::string::npos);
-    EXPECT_NE(render(csv, 40).find("\nRECHNEN mit BUCHSTABEN\ndie letzten 35 von 140 Läufen\n"), std::string::npos)
+    EXPECT_NE(render(csv, 40).find("\nRECHNEN mit BUCHSTABEN\ndie letzten 35 von 140 Läufen\n"),
+              std::string::npos)
         << render(csv, 40);
 }
 
@@ -406,12 +424,14 @@ TEST(HistoryChart, TheSuggestionsLevelsAndEveryChangeOfGradeAreVisible) {
     const std::string out = render(csv, 40);
     const std::vector<std::string> rows = lines(out);
     for (const char* label : {" 90%┤", " 50%┤"}) {
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& l) { return l.starts_with(label); });
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const std::string& l) { return l.starts_with(label); });
         ASSERT_NE(row, rows.end());
         EXPECT_EQ(*row, label + repeated("·", 35));
     }
     for (const char* label : {" 80%┤", " 40%┤", "100%┤"}) {
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& l) { return l.starts_with(label); });
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const std::string& l) { return l.starts_with(label); });
         ASSERT_NE(row, rows.end());
         EXPECT_EQ(*row, label);
     }
@@ -419,7 +439,9 @@ TEST(HistoryChart, TheSuggestionsLevelsAndEveryChangeOfGradeAreVisible) {
     std::vector<std::string> expected(35, "─");
     expected[0] = "┬";
     for (int i = 1; i < 10; ++i)
-        if (grades[i] != grades[i - 1]) expected[static_cast<std::size_t>((68 * i + 9) / 18)] = std::string(1, gradeKey(ExerciseKind::Memorize, grades[i]));
+        if (grades[i] != grades[i - 1])
+            expected[static_cast<std::size_t>((68 * i + 9) / 18)] =
+                std::string(1, gradeKey(ExerciseKind::Memorize, grades[i]));
     const std::vector<std::string> axis = axisOf(out);
     std::vector<std::string> marks;
     for (const std::string& a : axis) marks.push_back(a == "┬" && &a != &axis.front() ? "─" : a);
@@ -433,12 +455,22 @@ TEST(HistoryChart, TheSuggestionsLevelsAndEveryChangeOfGradeAreVisible) {
 }
 
 // xterm's default colours 0 to 15, as its resources name them.
-constexpr std::array<Rgb, 16> kXtermColours = {
-    Rgb{0, 0, 0},     Rgb{0xcd / 255.0, 0, 0}, Rgb{0, 0xcd / 255.0, 0}, Rgb{0xcd / 255.0, 0xcd / 255.0, 0},
-    Rgb{0, 0, 0xee / 255.0}, Rgb{0xcd / 255.0, 0, 0xcd / 255.0}, Rgb{0, 0xcd / 255.0, 0xcd / 255.0},
-    Rgb{0xe5 / 255.0, 0xe5 / 255.0, 0xe5 / 255.0}, Rgb{0x7f / 255.0, 0x7f / 255.0, 0x7f / 255.0},
-    Rgb{1, 0, 0},     Rgb{0, 1, 0},            Rgb{1, 1, 0},            Rgb{0x5c / 255.0, 0x5c / 255.0, 1},
-    Rgb{1, 0, 1},     Rgb{0, 1, 1},            Rgb{1, 1, 1}};
+constexpr std::array<Rgb, 16> kXtermColours = {Rgb{0, 0, 0},
+                                               Rgb{0xcd / 255.0, 0, 0},
+                                               Rgb{0, 0xcd / 255.0, 0},
+                                               Rgb{0xcd / 255.0, 0xcd / 255.0, 0},
+                                               Rgb{0, 0, 0xee / 255.0},
+                                               Rgb{0xcd / 255.0, 0, 0xcd / 255.0},
+                                               Rgb{0, 0xcd / 255.0, 0xcd / 255.0},
+                                               Rgb{0xe5 / 255.0, 0xe5 / 255.0, 0xe5 / 255.0},
+                                               Rgb{0x7f / 255.0, 0x7f / 255.0, 0x7f / 255.0},
+                                               Rgb{1, 0, 0},
+                                               Rgb{0, 1, 0},
+                                               Rgb{1, 1, 0},
+                                               Rgb{0x5c / 255.0, 0x5c / 255.0, 1},
+                                               Rgb{1, 0, 1},
+                                               Rgb{0, 1, 1},
+                                               Rgb{1, 1, 1}};
 
 // How xterm shows a look: the colour number it draws in (bold makes 30 to 37 bright, as its
 // boldColors resource does by default), and the attributes.
@@ -510,7 +542,8 @@ TEST(HistoryChart, EveryGradeReadsOnTheBackgroundItsPaletteIsFor) {
             EXPECT_NE(look.colour, 15);
             // Reversed, the character takes the background's colour on the grade's: the same pair.
             for (const Rgb& background : c.backgrounds)
-                EXPECT_GE(contrastRatio(kXtermColours[static_cast<std::size_t>(look.colour)], background), 3.0);
+                EXPECT_GE(contrastRatio(kXtermColours[static_cast<std::size_t>(look.colour)], background),
+                          3.0);
             looks.insert(look);
         }
         EXPECT_EQ(looks.size(), 15u) << "two grades look alike in xterm";
@@ -533,8 +566,8 @@ TEST(HistoryChart, EveryGradeReadsOnTheBackgroundItsPaletteIsFor) {
 TEST(HistoryChart, AGradeLooksTheSameEverywhereAndItsPaddingIsPlain) {
     std::string csv;
     for (int g = 1; g <= 15; ++g) csv += run('M', g, g, 10, 10);
-    for (GradePalette palette : {GradePalette::Dark, GradePalette::Light, GradePalette::Unknown,
-                                 GradePalette::LinuxConsole}) {
+    for (GradePalette palette :
+         {GradePalette::Dark, GradePalette::Light, GradePalette::Unknown, GradePalette::LinuxConsole}) {
         SCOPED_TRACE(static_cast<int>(palette));
         const std::string out = renderWith(csv, {}, {80, true, true, 0, palette});
         const std::vector<Point> points = gradePoints(out);
@@ -695,7 +728,7 @@ TEST(HistoryChart, TheRuleAndTheChartGoByThePrintedPercent) {
     const Case cases[] = {
         {"89.45 %", 1789, 2000, "89%", 8, false, false}, {"89.5 %", 179, 200, "90%", 9, true, false},
         {"90 %", 180, 200, "90%", 9, true, false},       {"99.5 %", 199, 200, "100%", 10, true, false},
-        {"49.45 %", 989, 2000, "49%", 4, false, true},    {"49.5 %", 99, 200, "50%", 5, false, false},
+        {"49.45 %", 989, 2000, "49%", 4, false, true},   {"49.5 %", 99, 200, "50%", 5, false, false},
         {"50 %", 100, 200, "50%", 5, false, false},
     };
     for (const Case& c : cases) {
@@ -707,8 +740,9 @@ TEST(HistoryChart, TheRuleAndTheChartGoByThePrintedPercent) {
         ASSERT_EQ(points.size(), 3u);
         for (const Point& p : points) EXPECT_EQ(p.band, c.band);
         const std::string row = lineAfter(out, "Datum    Zeit  Gr   Punkte    %  PfZ S W");
-        EXPECT_EQ(row.substr(row.rfind('%') - std::string(c.printed).size() + 1, std::string(c.printed).size()),
-                  c.printed)
+        EXPECT_EQ(
+            row.substr(row.rfind('%') - std::string(c.printed).size() + 1, std::string(c.printed).size()),
+            c.printed)
             << row;
         const std::string suggestion = c.good ? "5." : c.poor ? "3." : "4.";
         EXPECT_NE(out.find("\nVorschlag für den nächsten Lauf: Schwierigkeitsgrad " + suggestion + "\n"),
@@ -716,11 +750,12 @@ TEST(HistoryChart, TheRuleAndTheChartGoByThePrintedPercent) {
             << out;
         // The plan for today: the next grade, and for a grade below the top how many good runs
         // there are still to go; two good ones of three leave one, two poor ones lead down.
-        const std::string twoGood = run('B', 1, 4, 10, 100) + run('B', 2, 4, c.score, c.maximum) +
-                                    run('B', 3, 4, c.score, c.maximum);
+        const std::string twoGood =
+            run('B', 1, 4, 10, 100) + run('B', 2, 4, c.score, c.maximum) + run('B', 3, 4, c.score, c.maximum);
         const std::string plan = lines(render(twoGood, 80, std::nullopt, k1Dec2026 - 27))[2];
-        EXPECT_EQ(plan, std::string("Buchstaben   ") + (c.poor ? "3" : "4") + "         noch nicht (gestern)  noch " +
-                            (c.good ? "1 Lauf" : "3 Läufe") + " ab 90 %")
+        EXPECT_EQ(plan, std::string("Buchstaben   ") + (c.poor ? "3" : "4") +
+                            "         noch nicht (gestern)  noch " + (c.good ? "1 Lauf" : "3 Läufe") +
+                            " ab 90 %")
             << plan;
     }
 }
@@ -747,7 +782,8 @@ TEST(HistoryChart, WhatToTrainTodayComesFirst) {
     EXPECT_EQ(out[4], "Buchstaben         4            noch nicht (vor 2 Tagen)   noch 2 Läufe ab 90 %");
     EXPECT_EQ(out[5], "Grundrechenarten   2            noch nicht (vor 12 Tagen)  noch 2 Läufe ab 90 %");
     EXPECT_EQ(out[6], "");
-    for (int i = 0; i < 6; ++i) EXPECT_LE(columnsOf(out[static_cast<std::size_t>(i)]), 80u) << out[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 6; ++i)
+        EXPECT_LE(columnsOf(out[static_cast<std::size_t>(i)]), 80u) << out[static_cast<std::size_t>(i)];
 
     // One kind asked for: its line alone.
     const std::vector<std::string> one = lines(render(csv, 80, ExerciseKind::Letters, today));
@@ -846,9 +882,7 @@ TEST(HistoryChart, NarrowTerminalsGetTheFortyColumnChartAndNoLineIsWider) {
     EXPECT_EQ(render(csv, 12), at40);
     for (bool unicode : {true, false}) {
         for (const std::string& l : lines(render(csv, 40, std::nullopt, k2Dec2026, false, unicode))) {
-            std::size_t columns = 0;
-            for (unsigned char c : l) columns += (c & 0xC0) != 0x80;
-            EXPECT_LE(columns, 40u) << l;
+            EXPECT_LE(columnsOf(l), 40u) << l;
         }
     }
     // At every width, in UTF-8 and in ASCII (where an umlaut takes two columns), every line
@@ -856,7 +890,8 @@ TEST(HistoryChart, NarrowTerminalsGetTheFortyColumnChartAndNoLineIsWider) {
     for (int width = 40; width <= 100; ++width) {
         for (bool unicode : {true, false}) {
             SCOPED_TRACE(std::to_string(width) + (unicode ? " UTF-8" : " ASCII"));
-            for (const std::string& l : lines(render(kFixture + csv, width, std::nullopt, k2Dec2026 + 40, false, unicode)))
+            for (const std::string& l :
+                 lines(render(kFixture + csv, width, std::nullopt, k2Dec2026 + 40, false, unicode)))
                 EXPECT_LE(columnsOf(l), static_cast<std::size_t>(width)) << l;
         }
     }
@@ -868,7 +903,7 @@ TEST(HistoryChart, NarrowTerminalsGetTheFortyColumnChartAndNoLineIsWider) {
 
 TEST(HistoryChart, WithoutUtf8TheChartIsPlainAscii) {
     const std::string plain = render(kFixture, 40, std::nullopt, k2Dec2026, false, false);
-    for (unsigned char c : plain) ASSERT_LT(c, 0x80) << plain;
+    for (const char c : plain) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << plain;
     const auto out = lines(plain);
     EXPECT_EQ(out[0], "An 1 Tag in Folge geuebt, zuletzt am");
     EXPECT_EQ(out[10], "6 Laeufe vom 02.11.2026 bis 30.11.2026");
@@ -917,9 +952,7 @@ TEST(HistoryChart, EveryRowOfTheLastRunsKeepsTheTablesColumns) {
             const std::string out = render(csv, 40, std::nullopt, k2Dec2026, false, unicode);
             const std::string row = lineAfter(out, "Datum    Zeit  Gr   Punkte    %  PfZ S W");
             EXPECT_EQ(row.substr(17), unicode ? c.row : c.ascii) << out;
-            std::size_t columns = 0;
-            for (unsigned char ch : row) columns += (ch & 0xC0) != 0x80;
-            EXPECT_LE(columns, 40u) << row;
+            EXPECT_LE(columnsOf(row), 40u) << row;
         }
     }
 }
@@ -974,43 +1007,56 @@ TEST(HistoryChart, OneKindFitsATerminalOf80By25) {
             for (bool all : {false, true}) {
                 SCOPED_TRACE(std::string(1, kind) + " " + std::to_string(runs) + (all ? " --alle" : ""));
                 const std::string csv = demandingHistory(kind, runs);
-                ExerciseKind k = kind == 'M' ? ExerciseKind::Memorize : kind == 'F' ? ExerciseKind::Windows
-                                 : kind == 'B' ? ExerciseKind::Letters : ExerciseKind::Arithmetic;
-                const std::string out = renderWith(csv, {k, all}, {80, true, true, 25, GradePalette::Unknown},
-                                                   k1Dec2026 + 60);
+                ExerciseKind k = kind == 'M'   ? ExerciseKind::Memorize
+                                 : kind == 'F' ? ExerciseKind::Windows
+                                 : kind == 'B' ? ExerciseKind::Letters
+                                               : ExerciseKind::Arithmetic;
+                const std::string out =
+                    renderWith(csv, {k, all}, {80, true, true, 25, GradePalette::Unknown}, k1Dec2026 + 60);
                 const std::vector<std::string> rows = lines(out);
                 EXPECT_LE(rows.size(), 24u) << out;
                 for (const std::string& r : rows) EXPECT_LE(columnsOf(r), 80u) << r;
                 EXPECT_TRUE(rows[0].starts_with("An ")) << out;
                 EXPECT_TRUE(rows[1].starts_with("Übung")) << out;
-                EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& l) { return l.find("┤") != std::string::npos; }), 11);
+                EXPECT_EQ(
+                    std::count_if(rows.begin(), rows.end(),
+                                  [](const std::string& l) { return l.find("┤") != std::string::npos; }),
+                    11);
                 EXPECT_NE(out.find("\nDatum    Zeit  Gr   Punkte    %  PfZ S W\n"), std::string::npos) << out;
-                EXPECT_NE(out.find("\nVorschlag für den nächsten Lauf: Schwierigkeitsgrad "), std::string::npos) << out;
+                EXPECT_NE(out.find("\nVorschlag für den nächsten Lauf: Schwierigkeitsgrad "),
+                          std::string::npos)
+                    << out;
                 EXPECT_TRUE(rows.back() == "1 unlesbare Zeile übersprungen.") << out;
                 // The same text needs no pager there, and a taller terminal holds more.
                 EXPECT_FALSE(needsPager(out, {80, 25}));
-                const std::string tall = renderWith(csv, {k, all}, {80, true, true, 40, GradePalette::Unknown},
-                                                    k1Dec2026 + 60);
+                const std::string tall =
+                    renderWith(csv, {k, all}, {80, true, true, 40, GradePalette::Unknown}, k1Dec2026 + 60);
                 EXPECT_LE(lines(tall).size(), 39u);
                 if (runs >= 10) {
                     EXPECT_NE(tall.find("\nDie letzten 10 Läufe:\n"), std::string::npos) << tall;
                     EXPECT_NE(tall.find("\nIn den letzten 30 Tagen kein Lauf.\n"), std::string::npos) << tall;
-                    EXPECT_NE(tall.find("\nGr = Schwierigkeitsgrad, S = Störung, W = Wettbewerb, PfZ = Prozentfaktor_Zeit\n"), std::string::npos) << tall;
+                    EXPECT_NE(tall.find("\nGr = Schwierigkeitsgrad, S = Störung, W = Wettbewerb, PfZ = "
+                                        "Prozentfaktor_Zeit\n"),
+                              std::string::npos)
+                        << tall;
                 }
             }
         }
     }
     // A usual history at 80 x 25 keeps three runs of the table.
     std::string readable = kFixture;
-    readable.erase(readable.find("2026-11-26T10:00:00+01:00,G,9"), std::string("2026-11-26T10:00:00+01:00,G,9,10,240,100,,0\n").size());
+    readable.erase(readable.find("2026-11-26T10:00:00+01:00,G,9"),
+                   std::string("2026-11-26T10:00:00+01:00,G,9,10,240,100,,0\n").size());
     const std::string usual = renderWith(readable, {ExerciseKind::Memorize, false}, {80, false, true, 25});
     EXPECT_EQ(lines(usual).size(), 24u) << usual;
-    EXPECT_NE(usual.find("\nDatum    Zeit  Gr   Punkte    %  PfZ S W\n20.11.26 20:00"), std::string::npos) << usual;
+    EXPECT_NE(usual.find("\nDatum    Zeit  Gr   Punkte    %  PfZ S W\n20.11.26 20:00"), std::string::npos)
+        << usual;
     // All four kinds go to the pager, unfitted; so does the output for a pipe (no rows known).
     const std::string four = renderWith(kFixture, {}, {80, false, true, 25});
     EXPECT_EQ(four, render(kFixture, 80));
     EXPECT_TRUE(needsPager(four, {80, 25}));
-    EXPECT_NE(renderWith(kFixture, {ExerciseKind::Memorize, false}, {80, false, true, 0}).find("\nDie letzten 6 Läufe:\n"),
+    EXPECT_NE(renderWith(kFixture, {ExerciseKind::Memorize, false}, {80, false, true, 0})
+                  .find("\nDie letzten 6 Läufe:\n"),
               std::string::npos);
 }
 
@@ -1023,7 +1069,7 @@ TEST(HistoryChart, MonthsOfTrainingStartWithTodaysPlan) {
     struct Kind {
         char letter;
         int top, grade = 1;
-        std::vector<std::pair<int, int>> runs;  // grade, printed percent
+        std::vector<std::pair<int, int>> runs{};  // grade, printed percent
         int runsToday = 0;
         int lastDay = 0;
     };
@@ -1041,7 +1087,8 @@ TEST(HistoryChart, MonthsOfTrainingStartWithTodaysPlan) {
     const int days = 120;  // 2 Sep to 30 Dec 2026
     using namespace std::chrono;
     const sys_days first = sys_days{year{2026} / September / 2};
-    const auto today = static_cast<std::int32_t>((first + std::chrono::days{days - 1}).time_since_epoch().count());
+    const auto today =
+        static_cast<std::int32_t>((first + std::chrono::days{days - 1}).time_since_epoch().count());
     std::array<std::set<int>, 4> grades;
     for (int d = 0; d < days; ++d) {
         if (d % 11 == 5) continue;
@@ -1060,7 +1107,8 @@ TEST(HistoryChart, MonthsOfTrainingStartWithTodaysPlan) {
                 char line[128];
                 std::snprintf(line, sizeof line, "%04d-%02u-%02uT%02d:%02d:00+01:00,%c,%d,%d,%d,38,,0\n",
                               static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                              static_cast<unsigned>(date.day()), 8 + 3 * r, d % 60, k.letter, grade, score, maximum);
+                              static_cast<unsigned>(date.day()), 8 + 3 * r, d % 60, k.letter, grade, score,
+                              maximum);
                 csv += line;
                 k.runs.push_back({grade, (200 * score + maximum) / (2 * maximum)});
                 grades[static_cast<std::size_t>(&k - kinds.data())].insert(grade);
@@ -1083,10 +1131,14 @@ TEST(HistoryChart, MonthsOfTrainingStartWithTodaysPlan) {
         SCOPED_TRACE(row);
         EXPECT_TRUE(row.starts_with(names[i]));
         const int grade = next(k);
-        const std::string gradeText = std::to_string(grade) + (k.letter == 'M' && grade >= 10
-            ? std::string(" (Taste ") + gradeKey(ExerciseKind::Memorize, grade) + ")" : "");
+        const std::string gradeText =
+            std::to_string(grade) +
+            (k.letter == 'M' && grade >= 10
+                 ? std::string(" (Taste ") + gradeKey(ExerciseKind::Memorize, grade) + ")"
+                 : "");
         EXPECT_NE(row.find(" " + gradeText + " "), std::string::npos);
-        EXPECT_NE(row.find(k.runsToday > 0 ? " " + std::to_string(k.runsToday) + " Läufe " : " noch nicht (gestern) "),
+        EXPECT_NE(row.find(k.runsToday > 0 ? " " + std::to_string(k.runsToday) + " Läufe "
+                                           : " noch nicht (gestern) "),
                   std::string::npos);
         EXPECT_TRUE(grade == k.top ? row.ends_with("höchster Grad") : row.ends_with(" ab 90 %"));
     }

@@ -183,7 +183,9 @@ TEST(AnswerSafely, AnOptionThatThrowsEndsWithOneLineAndExitCodeOne) {
          [] { throw std::runtime_error("Datei \x1b]0;x\x07 kaputt"); },
          "talvorex: Datei \\x1B]0;x\\x07 kaputt\n"},
         {"a system error, in the program's words",
-         [] { throw std::filesystem::filesystem_error("x", std::make_error_code(std::errc::permission_denied)); },
+         [] {
+             throw std::filesystem::filesystem_error("x", std::make_error_code(std::errc::permission_denied));
+         },
          "talvorex: keine Berechtigung\n"},
         {"anything else", [] { throw 42; }, "talvorex: unbekannter Fehler\n"},
     };

@@ -97,7 +97,9 @@ TEST(TitleGraphics, FilledEllipsesOfSmallRadiiMatchTheirHandMadePixels) {
 }
 
 TEST(TitleGraphics, AnEllipseReachesExactlyItsRadiiOut) {
-    const struct { int rx, ry; } cases[] = {{69, 27}, {35, 14}, {10, 4}, {7, 1}};
+    const struct {
+        int rx, ry;
+    } cases[] = {{69, 27}, {35, 14}, {10, 4}, {7, 1}};
     for (auto [rx, ry] : cases) {
         Graphics g = blank(200, 100);
         setDrawColour(g, kOutline);
