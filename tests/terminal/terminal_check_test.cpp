@@ -20,6 +20,7 @@
 
 #include "console/cp437.h"
 #include "console/terminal_backend.h"
+#include "key_cases.h"
 #include "pseudo_terminal.h"
 #include "shell/dialogs.h"
 #include "shell/main_menu.h"
@@ -259,14 +260,9 @@ TEST(TerminalCheck, AnEchoedKeySendsOnlyItsCell) {
     backend.restore();
 }
 
-struct KeyCase {
-    const char* bytes;
-    std::vector<int> codes;
-};
-
 // What the terminal sends for a key press becomes the PC key codes the program expects.
 TEST(TerminalKeys, TerminalInputArrivesAsPcKeyCodes) {
-    const KeyCase cases[] = {
+    const test::KeyCase cases[] = {
         {"a", {'a'}},
         {"\r", {key::kReturn}},
         {"\x7f", {key::kBackspace}},
@@ -288,18 +284,7 @@ TEST(TerminalKeys, TerminalInputArrivesAsPcKeyCodes) {
         {"\033OM", {key::kReturn}},
         {"\033", {key::kEsc}},
     };
-    PseudoTerminal pty(25, 80);
-    TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
-    backend.setNumLock(true);
-    backend.present(TextScreen{});
-    for (const KeyCase& c : cases) {
-        pty.typeBytes(c.bytes);
-        std::deque<std::uint8_t> keys;
-        backend.waitForKeys(keys, backend.nowNs() + 300'000'000);
-        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), c.codes)
-            << "bytes " << c.bytes + (c.bytes[0] == 27);
-    }
-    backend.restore();
+    test::expectKeyCodes(cases, true);
 }
 
 TEST(TerminalKeys, EscAloneIsRecognisedWithinAboutTwentyFiveMilliseconds) {

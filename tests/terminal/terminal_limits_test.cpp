@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/terminal_backend.h"
+#include "key_cases.h"
 #include "pseudo_terminal.h"
 
 namespace tvx {
@@ -20,10 +21,7 @@ namespace {
 using test::PseudoTerminal;
 
 TEST(TerminalKeyLimits, EveryFunctionAndCursorKeyArrivesAsItsPcCode) {
-    const struct {
-        const char* bytes;
-        std::vector<int> codes;
-    } cases[] = {
+    const test::KeyCase cases[] = {
         {"\033OP", {0, 59}},   {"\033OQ", {0, 60}},   {"\033OR", {0, 61}},    {"\033OS", {0, 62}},
         {"\033[15~", {0, 63}}, {"\033[17~", {0, 64}}, {"\033[18~", {0, 65}},  {"\033[19~", {0, 66}},
         {"\033[20~", {0, 67}}, {"\033[21~", {0, 68}}, {"\033[23~", {0, 133}}, {"\033[24~", {0, 134}},
@@ -32,17 +30,7 @@ TEST(TerminalKeyLimits, EveryFunctionAndCursorKeyArrivesAsItsPcCode) {
         {"\033[2~", {0, 82}},  {"\033[3~", {0, 83}},  {"\r", {13}},           {"\x7f", {8}},
         {"\033", {27}},
     };
-    PseudoTerminal pty(25, 80);
-    TerminalBackend backend({pty.slave(), pty.slave(), "xterm-256color", false});
-    backend.present(TextScreen{});
-    for (const auto& c : cases) {
-        pty.typeBytes(c.bytes);
-        std::deque<std::uint8_t> keys;
-        backend.waitForKeys(keys, backend.nowNs() + 300'000'000);
-        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), c.codes)
-            << "bytes " << c.bytes + (c.bytes[0] == 27);
-    }
-    backend.restore();
+    test::expectKeyCodes(cases, false);
 }
 
 TEST(TerminalNoticeLimits, TheTooSmallNoticeShowsEachOfItsLinesCentred) {
