@@ -32,7 +32,12 @@ SOAK_SEED ?= $(shell date +%s)
 FUZZ_CXX ?= clang++-16
 SANITIZE_CXX ?= clang++-16
 # The developers' and CI's builds stop at a warning; a user's build (run, install, deb) does not.
+# Their debug information is line tables only: file and line in every backtrace and sanitizer
+# report, for a quarter less compiling than full information (LINE_TABLES=OFF gives that back).
+# Both reach the recipes through the environment, so their values are never read as shell code.
 WERROR ?= ON
+LINE_TABLES ?= ON
+export WERROR LINE_TABLES
 
 .PHONY: atlas atlas-update atlas-tests lint lint-built checks-after-build fuzz-ci run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
 
@@ -40,19 +45,19 @@ deps:
 	@./tools/ensure-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTVX_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTVX_WERROR="$$WERROR" -DTVX_LINE_TABLES="$$LINE_TABLES" >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # clang's sanitizer runtimes write every report (UBSan's too) to the log file the end-to-end
 # tests give them, so a fault in the real binary fails its test instead of scrolling by in a pane.
 build-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
-		-DTVX_SANITIZE=ON -DTVX_WERROR=$(WERROR) >/dev/null
+		-DTVX_SANITIZE=ON -DTVX_WERROR="$$WERROR" -DTVX_LINE_TABLES="$$LINE_TABLES" >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 build-fuzz: deps
 	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
-		-DTVX_FUZZ=ON -DTVX_WERROR=$(WERROR) >/dev/null
+		-DTVX_FUZZ=ON -DTVX_WERROR="$$WERROR" -DTVX_LINE_TABLES="$$LINE_TABLES" >/dev/null
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
 
 # The program and the data it ships, without the tests or their packages. A new build
