@@ -39,7 +39,7 @@ WERROR ?= ON
 LINE_TABLES ?= ON
 export WERROR LINE_TABLES
 
-.PHONY: atlas atlas-update atlas-tests lint lint-built checks-after-build fuzz-ci run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
+.PHONY: atlas atlas-update atlas-tests lint run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
 
 deps:
 	@./tools/ensure-deps
@@ -104,23 +104,11 @@ lint: build-asan
 	@./tools/lint $(BUILD_ASAN) $(JOBS)
 
 # The three trees are built at once: each build is parallel already, but their configure steps
-# and last links leave cores idle. The layout and tidy checks and the fuzz targets then run side
-# by side (neither measures time); the tests run alone, one tree after the other.
+# and last links leave cores idle. tools/test-suite then runs the tests, the layout and tidy
+# checks and the fuzz targets.
 test:
 	@$(MAKE) --no-print-directory --output-sync=target -j3 build build-asan build-fuzz
-	@$(MAKE) --no-print-directory --output-sync=target -j2 checks-after-build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@./tests/e2e/no-leftovers.sh $(BUILD)
-	@echo "--- the same tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-	@cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
-	@./tests/e2e/no-leftovers.sh $(BUILD_ASAN)
-
-checks-after-build: lint-built fuzz-ci
-lint-built:
-	@./tools/lint $(BUILD_ASAN) $(JOBS)
-fuzz-ci:
-	@echo "--- each fuzz target for $(CI_FUZZ_SECONDS) s"
-	@./tests/fuzz/run-fuzz.sh $(BUILD_FUZZ) $(CI_FUZZ_SECONDS)
+	@./tools/test-suite $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(JOBS) $(CI_FUZZ_SECONDS)
 
 # The atlas program alone: its files are the screens as reviewed, so only a deliberate
 # atlas-update writes them; make test only compares.
