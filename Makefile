@@ -25,7 +25,8 @@ BUILD_DEB ?= build-deb
 DIST ?= dist
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DATA ?= run-data
-CI_FUZZ_SECONDS ?= 20
+# make test fuzzes beside its tests, on the cores they leave free, for about as long as they take.
+CI_FUZZ_SECONDS ?= 60
 FUZZ_SECONDS ?= 600
 SOAK_KEYS ?= 2000000
 SOAK_SEED ?= $(shell date +%s)
