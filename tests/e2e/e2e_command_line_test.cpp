@@ -174,37 +174,17 @@ TEST(CommandLine, TheHelpSaysWhereTheFilesAreKept) {
 // code.
 Outcome runAtTerminal(const std::filesystem::path& dir, const std::vector<std::string>& args,
                       const std::vector<std::string>& environment) {
-    int master = -1;
-    struct winsize ws {};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
-    if (pid == 0) {
-        struct termios modes {};
-        ::tcgetattr(0, &modes);
-        modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        ::tcsetattr(0, TCSANOW, &modes);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
-        env.insert(env.end(), environment.begin(), environment.end());
-        std::vector<char*> envp, argv{const_cast<char*>(TALVOREX_BINARY)};
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execve(TALVOREX_BINARY, argv.data(), envp.data());
-        ::_exit(127);
-    }
+    TerminalChild child = startAtTerminal(dir, args, environment, true);
     Outcome o;
     char buf[4096];
-    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) != 0;) {
+    for (ssize_t n; (n = ::read(child.master.get(), buf, sizeof buf)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;  // EIO: the program and everything it started are gone
         o.out.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(master);
+    child.master.reset();
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::waitpid(child.pid, &status, 0);
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return o;
 }

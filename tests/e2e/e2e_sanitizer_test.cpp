@@ -47,23 +47,12 @@ TEST(EndToEndSanitizers, TheWayOutOnAHangUpLeaksNothing) {
     TempDir dir;
     writeTimeFile(dir.path(), 4);
     const std::string log = (dir.path() / "sanitizer.log").string();
-    int master = -1;
-    struct winsize ws {};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
-    if (pid == 0) {
-        if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-        std::string env[] = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TERM=xterm-256color",
-                             "ASAN_OPTIONS=log_path=" + log,
-                             "UBSAN_OPTIONS=print_stacktrace=1:log_path=" + log};
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(TALVOREX_BINARY), nullptr};
-        ::execve(TALVOREX_BINARY, argv, envp.data());
-        ::_exit(127);
-    }
+    TerminalChild child = startAtTerminal(dir.path(), {},
+                                          {"TERM=xterm-256color", "ASAN_OPTIONS=log_path=" + log,
+                                           "UBSAN_OPTIONS=print_stacktrace=1:log_path=" + log},
+                                          false);
+    const pid_t pid = child.pid;
+    const int master = child.master.get();
     ASSERT_GT(pid, 0);
     // A Return typed ahead passes the title; the terminal is read until the main menu stands.
     ASSERT_EQ(::write(master, "\r", 1), 1);
@@ -78,7 +67,7 @@ TEST(EndToEndSanitizers, TheWayOutOnAHangUpLeaksNothing) {
         shown.append(buf, static_cast<std::size_t>(n));
     }
     EXPECT_NE(shown.find("H A U P T M E N U E"), std::string::npos) << "no main menu";
-    ::close(master);  // the terminal is closed
+    child.master.reset();  // the terminal is closed
     int status = 0;
     bool ended = false;
     for (int i = 0; i < 1000 && !ended; ++i) {

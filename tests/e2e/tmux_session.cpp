@@ -2,8 +2,10 @@
 #include "e2e/tmux_session.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -479,6 +481,37 @@ void startMemorizeWithEuropesCapitals(TmuxSession& t) {
     ASSERT_NO_FATAL_FAILURE(startMemorizeGradeOne(t));
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("  Die Hauptstadt von ")) << t.screenDump();
+}
+
+TerminalChild startAtTerminal(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                              const std::vector<std::string>& environment, bool rawOutput) {
+    // Everything the child needs is made before the fork: it only changes folder and execs.
+    std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<char*> envp, argv{const_cast<char*>(TALVOREX_BINARY)};
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string folder = dir.string();
+
+    int master = -1;
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+        if (rawOutput) {
+            struct termios modes {};
+            ::tcgetattr(0, &modes);
+            modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+            ::tcsetattr(0, TCSANOW, &modes);
+        }
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        ::execve(TALVOREX_BINARY, argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return {pid, UniqueFd(master)};
 }
 
 }  // namespace tvx::test

@@ -2,12 +2,15 @@
 // The real talvorex binary in a real terminal: a tmux session of 80x25 on a private server.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/unique_fd.h"
 #include "support/driver.h"
 #include "support/program_fixture.h"
 
@@ -117,5 +120,15 @@ std::string shellQuoted(const std::string& s);
 // The terminal is back in its normal mode after the program ended: main screen, cursor shown,
 // keypad and line discipline as a shell expects them.
 void expectNormalTerminal(TmuxSession& t);
+
+// The built binary with `args` on a pseudo-terminal of 80x25 of its own, started in `dir` with
+// LANG=C.UTF-8, PATH and `environment` ("NAME=value") for its whole environment. `rawOutput`:
+// the terminal passes the bytes on as written (no CR of its own before a line feed).
+struct TerminalChild {
+    pid_t pid = -1;
+    UniqueFd master;  // the terminal's side
+};
+TerminalChild startAtTerminal(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                              const std::vector<std::string>& environment, bool rawOutput);
 
 }  // namespace tvx::test
