@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "console/display_width.h"
+
 namespace tvx {
 
 namespace {
@@ -37,8 +39,6 @@ constexpr char kSixelSizeQuery[] = "\033[?2;1;0S";
 constexpr char kAttributesQuery[] = "\033[c";
 // Answers that come after the bounded wait are still taken in, not seen as keys, for this long.
 constexpr std::int64_t kLateAnswersNs = 3'000'000'000;
-constexpr std::string_view kSyncBegin = "\033[?2026h";
-constexpr std::string_view kSyncEnd = "\033[?2026l";
 constexpr std::size_t kBracketedFrame = 128;
 // The xterm window operation that asks the terminal to resize itself to 25 rows, 80 columns.
 constexpr char kResizeRequest[] = "\033[8;25;80t";
@@ -54,12 +54,6 @@ const char* const kTooSmall[] = {
 
 bool startsWith(const char* text, std::string_view prefix) {
     return text != nullptr && std::string_view(text).substr(0, prefix.size()) == prefix;
-}
-
-// A terminal with only the old setf/setb numbers its colours in the PC's order.
-int pcOrder(int ansi) {
-    constexpr int kSwap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return (ansi & 8) | kSwap[ansi & 7];
 }
 
 DrawingStrings drawingStrings(const Terminfo& ti) {
@@ -94,9 +88,11 @@ DrawingStrings drawingStrings(const Terminfo& ti) {
     if (colours < 8 || !(ansi || pc)) return d;
     d.colours = colours;
     for (int n = 0; n < std::min(colours, 16); ++n)
-        d.foreground[static_cast<std::size_t>(n)] = ansi ? ti.text("setaf", n) : ti.text("setf", pcOrder(n));
+        d.foreground[static_cast<std::size_t>(n)] =
+            ansi ? ti.text("setaf", n) : ti.text("setf", ansiForPc(n));
     for (int n = 0; n < 8; ++n)
-        d.background[static_cast<std::size_t>(n)] = ansi ? ti.text("setab", n) : ti.text("setb", pcOrder(n));
+        d.background[static_cast<std::size_t>(n)] =
+            ansi ? ti.text("setab", n) : ti.text("setb", ansiForPc(n));
     return d;
 }
 
@@ -294,7 +290,7 @@ void TerminalBackend::drawTooSmallNotice() {
     const int rows = static_cast<int>(notice.size());
     for (int i = 0; i < rows; ++i) {
         const std::string& line = notice[static_cast<std::size_t>(i)];
-        const int width = static_cast<int>(::mbstowcs(nullptr, line.c_str(), 0));
+        const int width = static_cast<int>(displayWidth(line));
         painter().moveTo(body_, rows_ > rows ? (rows_ - rows) / 2 + i : i,
                          columns_ > width ? (columns_ - width) / 2 : 0);
         painter().text(body_, terminalText(line, utf8_), width);
@@ -314,11 +310,16 @@ void TerminalBackend::clearTerminal() {
 // A frame leaves in one write. A few cells go in one short write that no terminal splits;
 // brackets would double them.
 void TerminalBackend::writeFrame(const std::string& body) {
-    if (body.empty() || hungUp_) return;
-    std::string_view bytes = body;
-    if (sync_ && body.size() >= kBracketedFrame) {
+    if (!body.empty()) writeBracketed(body, kBracketedFrame);
+}
+
+// One write, inside synchronized-output brackets where the terminal has them and the bytes are
+// at least `bracketedFrom` long.
+void TerminalBackend::writeBracketed(std::string_view bytes, std::size_t bracketedFrom) {
+    if (hungUp_) return;
+    if (sync_ && bytes.size() >= bracketedFrom) {
         frame_.assign(kSyncBegin);
-        frame_ += body;
+        frame_ += bytes;
         frame_ += kSyncEnd;
         bytes = frame_;
     }
@@ -329,14 +330,7 @@ void TerminalBackend::writeFrame(const std::string& body) {
 // terminal has them, so it never shows half drawn. It is written past the painter.
 void TerminalBackend::writePictureFrame(std::string_view bytes) {
     painter().forget();
-    if (hungUp_) return;
-    if (sync_) {
-        frame_.assign(kSyncBegin);
-        frame_ += bytes;
-        frame_ += kSyncEnd;
-        bytes = frame_;
-    }
-    if (!writeAll(terminalOut(), bytes, -1)) hangUp();
+    writeBracketed(bytes, 0);
 }
 
 bool TerminalBackend::roomForScreen() {

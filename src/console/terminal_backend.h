@@ -105,6 +105,7 @@ private:
     void clearTerminal();
     void writeFrame(const std::string& body);
     void writePictureFrame(std::string_view bytes);
+    void writeBracketed(std::string_view bytes, std::size_t bracketedFrom);
     // True when the terminal is 80x25 or larger, asked once to become so each time it turns out
     // too small; else the too-small notice is drawn.
     bool roomForScreen();

@@ -281,21 +281,14 @@ PcKey asciiKey(std::uint8_t c) {
     return single(c);
 }
 
-// A UTF-8 character: a key when CP437 has it, else nothing. A byte that starts or continues
-// no character is dropped on its own, so what follows it is read afresh.
+// A UTF-8 character: a key when CP437 has it, else nothing. Bytes that form no character are
+// dropped as far as they go (the decoder's maximal subpart), so what follows is read afresh.
 InputPiece utf8Piece(std::string_view in, bool timedOut) {
-    const auto lead = static_cast<std::uint8_t>(in[0]);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0) return piece(InputPiece::Kind::Ignored, 1);
-    for (std::size_t k = 1; k < std::min(length, in.size()); ++k)
-        if ((static_cast<std::uint8_t>(in[k]) & 0xC0) != 0x80) return piece(InputPiece::Kind::Ignored, k);
-    if (in.size() < length) return timedOut ? piece(InputPiece::Kind::Ignored, in.size()) : unfinished(false);
-    std::size_t at = 0;
-    const char32_t c = decodeUtf8(in.substr(0, length), at);
-    return keyPiece(length, characterKey(c));
+    const Utf8Char c = decodeUtf8Char(in);
+    if (c.status == Utf8Status::Valid) return keyPiece(c.length, characterKey(c.code));
+    if (c.status == Utf8Status::Cut)
+        return timedOut ? piece(InputPiece::Kind::Ignored, in.size()) : unfinished(false);
+    return piece(InputPiece::Kind::Ignored, c.length);
 }
 
 // A character in the locale's own character set.

@@ -12,9 +12,6 @@ namespace tvx {
 
 namespace {
 
-// PC colour numbers to the ANSI order: blue and red, cyan and brown swap places.
-constexpr short kAnsiForPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // Unchanged cells between two changed ones of a row are written again rather than passed
 // over with a cursor movement when there are at most this many, all in the attributes the
 // terminal has: a movement costs as many bytes.
@@ -44,9 +41,10 @@ std::string localeCharacter(char32_t c) {
 
 CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours) {
     int fg = pcForeground & 0x0F, bg = pcBackground & 0x07;
-    short base = kAnsiForPc[fg & 7];
-    if (colours >= 16) return {static_cast<short>(fg >= 8 ? base + 8 : base), kAnsiForPc[bg], false};
-    return {base, kAnsiForPc[bg], fg >= 8};
+    const auto base = static_cast<short>(ansiForPc(fg & 7));
+    const auto background = static_cast<short>(ansiForPc(bg));
+    if (colours >= 16) return {static_cast<short>(fg >= 8 ? base + 8 : base), background, false};
+    return {base, background, fg >= 8};
 }
 
 GlyphTable::GlyphTable(bool utf8) {

@@ -23,6 +23,11 @@ struct CursesColour {
     bool bold;
 };
 CursesColour cursesColourFor(int pcForeground, int pcBackground, int colours);
+// A PC colour number in the ANSI order and back: blue and red, cyan and brown swap places.
+constexpr int ansiForPc(int colour) {
+    constexpr int kSwap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return (colour & 8) | kSwap[colour & 7];
+}
 
 // The bytes of each CP437 glyph in the terminal's character set: UTF-8, or the locale's own
 // (wcrtomb), '?' for a glyph it has not. Never a control character.

@@ -72,8 +72,6 @@ Crash g_crash;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_crashSaved[std::size(kCrashSignals)];
 
-constexpr char kSyncEnd[] = "\033[?2026l";
-
 void onCrash(int sig) {
     if (g_crash.armed) {
         g_crash.armed = 0;
@@ -177,12 +175,11 @@ bool writeShared(int fd, std::string_view bytes, std::int64_t deadlineNs) {
 // ---- the steps -----------------------------------------------------------------------------
 
 SignalHandlers::SignalHandlers() {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        wakeRead_.reset(fds[0]);
-        wakeWrite_.reset(fds[1]);
-        g_wakeRead = fds[0];
-        g_wakeWrite = fds[1];
+    if (Pipe wake = makePipe(O_CLOEXEC | O_NONBLOCK); wake.read) {
+        g_wakeRead = wake.read.get();
+        g_wakeWrite = wake.write.get();
+        wakeRead_ = std::move(wake.read);
+        wakeWrite_ = std::move(wake.write);
     }
     g_resized = 0;
     g_suspend = 0;

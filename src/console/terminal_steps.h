@@ -19,6 +19,10 @@
 
 namespace tvx {
 
+// Synchronized output (DEC mode 2026): the terminal shows what lies between the two at once.
+inline constexpr char kSyncBegin[] = "\033[?2026h";
+inline constexpr char kSyncEnd[] = "\033[?2026l";
+
 std::int64_t monotonicNs();
 
 // What the signal handlers have recorded; the handlers only record and wake the wait.
