@@ -28,8 +28,8 @@ bool isSet(const char* name) {
     return v != nullptr && *v != '\0';
 }
 
-int columnsOf(int fd) {
-    if (const auto size = terminalSize(fd)) return size->columns;
+// The width a chart takes where no terminal tells its own.
+int columnsWithoutTerminal() {
     if (const char* c = std::getenv("COLUMNS")) {
         int n = 0;
         auto [end, ec] = std::from_chars(c, c + std::strlen(c), n);
@@ -65,8 +65,12 @@ int showText(const std::string& text) {
 
 ChartStyle terminalChartStyle(int fd) {
     ChartStyle style;
-    style.width = columnsOf(fd);
-    if (const auto size = terminalSize(fd)) style.rows = size->rows;
+    if (const auto size = terminalSize(fd)) {
+        style.width = size->columns;
+        style.rows = size->rows;
+    } else {
+        style.width = columnsWithoutTerminal();
+    }
     const char* term = std::getenv("TERM");
     style.colour = ::isatty(fd) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0 &&
                    !isSet("NO_COLOR");
