@@ -39,6 +39,8 @@ SANITIZE_CXX ?= clang++-16
 WERROR ?= ON
 LINE_TABLES ?= ON
 export WERROR LINE_TABLES
+# build/ as make build and make atlas set it up alike, so that neither rebuilds the other's tree.
+CONFIGURE_BUILD = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTVX_WERROR="$$WERROR" -DTVX_LINE_TABLES="$$LINE_TABLES" >/dev/null
 
 .PHONY: atlas atlas-update atlas-tests lint run test build build-asan build-fuzz fuzz soak deps program install uninstall deb bench mutants clean
 
@@ -46,7 +48,7 @@ deps:
 	@./tools/ensure-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTVX_WERROR="$$WERROR" -DTVX_LINE_TABLES="$$LINE_TABLES" >/dev/null
+	@$(CONFIGURE_BUILD)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # clang's sanitizer runtimes write every report (UBSan's too) to the log file the end-to-end
@@ -114,7 +116,7 @@ test:
 # The atlas program alone: its files are the screens as reviewed, so only a deliberate
 # atlas-update writes them; make test only compares.
 atlas-tests: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	@$(CONFIGURE_BUILD)
 	@cmake --build $(BUILD) -j $(JOBS) --target atlas_tests
 
 atlas: atlas-tests

@@ -10,6 +10,7 @@
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/file_text.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
 
@@ -20,15 +21,8 @@ using test::Driver;
 
 int program(Session& s) { return runProgram(s); }
 
-Bytes fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using test::fileBytes;
+using test::writeBytes;
 
 bool anyPresentShows(const Driver& d, std::string_view utf8) {
     for (const auto& p : d.presents())

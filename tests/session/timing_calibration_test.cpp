@@ -7,6 +7,7 @@
 #include "console/record_file.h"
 #include "shell/screen_kit.h"
 #include "support/driver.h"
+#include "support/file_text.h"
 #include "support/program_fixture.h"
 #include "support/screen_assert.h"
 #include "timing/time_factor.h"
@@ -16,15 +17,8 @@ namespace {
 
 using test::Driver;
 
-Bytes fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using test::fileBytes;
+using test::writeBytes;
 
 std::function<int(Session&)> loadWith(std::int16_t p) {
     return [p](Session& s) {

@@ -14,16 +14,6 @@
 
 namespace tvx::test {
 
-inline Bytes fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 inline std::filesystem::path bestPath(const std::filesystem::path& dir, ExerciseKind kind) {
     return dir / std::string(bestFileName(kind));
 }

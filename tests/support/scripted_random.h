@@ -39,9 +39,6 @@ public:
     // The next draws answer these, in order; then `otherwise` again.
     void script(std::initializer_list<int> values);
     void script(const std::vector<int>& values);
-    void answerOtherwise(int otherwise) { otherwise_ = otherwise; }
-    // Forgets the draws and reseeds seen so far.
-    void clearEvents() { events_.clear(); }
 
     // The n of every draw and kReseed for every reseed, in order.
     const std::vector<int>& events() const { return events_; }

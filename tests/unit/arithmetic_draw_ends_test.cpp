@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "arithmetic/arithmetic_tasks.h"
-#include "console/virtual_backend.h"
+#include "support/driver.h"
 #include "support/scripted_random.h"
 
 namespace tvx {
@@ -16,11 +16,7 @@ namespace {
 using test::ScriptedRandom;
 constexpr int kLow = ScriptedRandom::kLow, kHigh = ScriptedRandom::kHigh;
 
-struct Generators {
-    VirtualBackend backend;
-    Console console{backend};
-    Session session{console, "."};
-};
+using Generators = test::BareSession;
 
 struct Range {
     int low, high;

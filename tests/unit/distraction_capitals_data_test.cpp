@@ -13,6 +13,7 @@
 
 #include "console/cp437.h"
 #include "distraction/capitals_data.h"
+#include "support/file_text.h"
 
 namespace tvx {
 namespace {
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 
 // Records are numbered from 1, as in the file and the source table.
 const CapitalRecord& builtInRecord(int n) { return builtInCapitals()[static_cast<std::size_t>(n - 1)]; }
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The layout the program reads: length byte, 28 bytes country, length byte, 20 bytes capital.
 std::string encodeRecord(const CapitalRecord& r) {
@@ -139,7 +135,7 @@ TEST(CapitalsData, NoCountryAndNoCapitalAppearsTwice) {
 }
 
 TEST(CapitalsFile, IsTheBuiltInTableByteForByteWithZeroRoomBytes) {
-    const std::string file = readBytes(CAPITALS_FILE);
+    const std::string file = test::fileText(CAPITALS_FILE);
     ASSERT_EQ(file.size(), 11000u) << CAPITALS_FILE;
     for (int n = 1; n <= kCapitalRecords; ++n)
         EXPECT_EQ(file.substr(static_cast<std::size_t>(50 * (n - 1)), 50), encodeRecord(builtInRecord(n)))
@@ -164,7 +160,7 @@ protected:
                                     (dir_ / "in.tsv").string() + "' '" + file().string() + "' '" +
                                     source().string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
         int status = std::system(command.c_str());
-        messages_ = readBytes(dir_ / "err.txt");
+        messages_ = test::fileText(dir_ / "err.txt");
         return status;
     }
     fs::path file() const { return dir_ / "Hauptst.TVX"; }
@@ -184,14 +180,14 @@ TEST_F(MakeCapitals, WritesEachRecordAtItsPlaceInCp437) {
                             "1\tEurope\tÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ\tßßßßßßßßßßßßßßßßßßßß\r\n" +
                             "\n220\tOceania\tNauru\tYaren\n";
     ASSERT_EQ(run(tsv), 0) << messages();
-    const std::string bytes = readBytes(file());
+    const std::string bytes = test::fileText(file());
     ASSERT_EQ(bytes.size(), 11000u);
     EXPECT_EQ(bytes.substr(0, 50),
               std::string(1, '\x1C') + std::string(28, '\x8E') + '\x14' + std::string(20, '\xE1'));
     EXPECT_EQ(bytes.substr(50, 50 * 218), std::string(50 * 218, '\0'));
     EXPECT_EQ(bytes.substr(10950), encodeRecord({"Nauru", "Yaren"}));
     // No hex escape: "\x8E" followed by a hex digit would not compile.
-    EXPECT_NE(readBytes(source()).find("\"\\216\\216"), std::string::npos);
+    EXPECT_NE(test::fileText(source()).find("\"\\216\\216"), std::string::npos);
 }
 
 struct BadTable {

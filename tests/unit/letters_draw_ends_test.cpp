@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/virtual_backend.h"
 #include "letters/letter_pool.h"
+#include "support/driver.h"
 #include "support/scripted_random.h"
 
 namespace tvx {
@@ -18,11 +18,7 @@ namespace {
 using test::ScriptedRandom;
 constexpr int kLow = ScriptedRandom::kLow, kHigh = ScriptedRandom::kHigh;
 
-struct Draws {
-    VirtualBackend backend;
-    Console console{backend};
-    Session session{console, "."};
-};
+using Draws = test::BareSession;
 
 TEST(LetterDraws, LetterValuesFromZeroToTenAandBThenCFromGradeFourDFromGradeEight) {
     struct Case {

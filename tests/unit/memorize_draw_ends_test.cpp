@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/virtual_backend.h"
 #include "memorize/symbol_strings.h"
+#include "support/driver.h"
 #include "support/scripted_random.h"
 
 namespace tvx {
@@ -15,11 +15,7 @@ namespace {
 using test::kReseed;
 using test::ScriptedRandom;
 
-struct Generators {
-    VirtualBackend backend;
-    Console console{backend};
-    Session session{console, "."};
-};
+using Generators = test::BareSession;
 
 // `symbol` count times with single blanks between.
 std::string repeated(char symbol, int count) {
